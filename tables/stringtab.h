@@ -1,0 +1,111 @@
+// Interned names and constants.
+//
+// Every identifier, integer literal and string literal is entered once in one of three global
+// tables; a Symbol is a pointer to the shared entry, so names compare by pointer.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+
+// A singly linked list cell, built by prepending.
+template <class T>
+struct List {
+  T* head;
+  List<T>* tail;
+
+  List(T* h, List<T>* t = nullptr) : head(h), tail(t) {}
+  T* hd() const { return head; }
+  List<T>* tl() const { return tail; }
+};
+
+// Writes "[\n", each entry's text followed by a blank (from the head), then "]\n".
+template <class Stream, class T>
+void list_print(Stream& str, List<T>* l) {
+  str << "[\n";
+  for (; l != nullptr; l = l->tail) str << *(l->head) << " ";
+  str << "]\n";
+}
+
+// An interned text with its sequence number in its table.
+class Entry {
+ public:
+  Entry(const char* s, int l, int i);
+  int equal_string(const char* s, int l) const;
+  char* get_string() const { return text; }
+  int get_len() const { return length; }
+  int get_index() const { return index; }
+  void print(std::ostream& s) const;
+
+ protected:
+  char* text;
+  int length;
+  int index;
+};
+
+using Symbol = Entry*;
+
+std::ostream& operator<<(std::ostream& s, const Entry& e);
+std::ostream& operator<<(std::ostream& s, Symbol e);
+void dump_Symbol(std::ostream& s, int n, Symbol sym);
+inline Symbol copy_Symbol(Symbol s) { return s; }
+
+class IdEntry : public Entry {
+ public:
+  IdEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+};
+
+// String and integer constants also know how to write themselves as assembly objects; those
+// operations live with the code generator.
+class StringEntry : public Entry {
+ public:
+  StringEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+  void code_def(std::ostream& s, int stringclasstag);
+  void code_ref(std::ostream& s);
+};
+
+class IntEntry : public Entry {
+ public:
+  IntEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+  void code_def(std::ostream& s, int intclasstag);
+  void code_ref(std::ostream& s);
+};
+
+using StringEntryP = StringEntry*;
+using IntEntryP = IntEntry*;
+
+// The interning table of one entry class: all entries, newest first, numbered from 0 in order of
+// first insertion. The member functions are defined in stringtab_functions.h.
+template <class Elem>
+class StringTable {
+ public:
+  StringTable() : entries(nullptr), index(0) {}
+
+  Elem* add_string(const char* s, int maxchars);
+  Elem* add_string(const char* s);
+  Elem* add_int(int i);
+  Elem* lookup_string(const char* s);
+  Elem* lookup(int i);
+
+  int first() { return 0; }
+  int more(int i) { return i < index ? 1 : 0; }
+  int next(int i);
+  void print();
+
+ protected:
+  List<Elem>* entries;
+  int index;
+};
+
+class StrTable : public StringTable<StringEntry> {
+ public:
+  void code_string_table(std::ostream& s, int stringclasstag);
+};
+
+class IntTable : public StringTable<IntEntry> {
+ public:
+  void code_string_table(std::ostream& s, int intclasstag);
+};
+
+extern StringTable<IdEntry> idtable;
+extern IntTable inttable;
+extern StrTable stringtable;

@@ -1,0 +1,141 @@
+// Shared test support: running the built programs and comparing with golden files.
+#include "tests/support/golden.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace vorn_test {
+
+std::string source_dir() { return VORN_SOURCE_DIR; }
+std::string binary_dir() { return VORN_BINARY_DIR; }
+std::string program_path(const std::string& name) { return binary_dir() + "/" + name; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+// A scratch file that is removed when the object goes away.
+class TempFile {
+ public:
+  TempFile() {
+    char name[] = "/tmp/vorn_test_XXXXXX";
+    fd_ = mkstemp(name);
+    path_ = name;
+  }
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    unlink(path_.c_str());
+  }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// In the child: wires the three streams to the files, enters cwd and runs argv.
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& cwd,
+                             const TempFile& in, const TempFile& out, const TempFile& err) {
+  int input = open(in.path().c_str(), O_RDONLY);
+  dup2(input, 0);
+  dup2(out.fd(), 1);
+  dup2(err.fd(), 2);
+  if (chdir(cwd.c_str()) != 0) _exit(127);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                      const std::string& input) {
+  TempFile in, out, err;
+  write_file(in.path(), input);
+  RunResult result;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) exec_child(argv, cwd, in, out, err);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = read_file(out.path());
+  result.err = read_file(err.path());
+  return result;
+}
+
+std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string test_name(const std::string& case_name) {
+  std::string name = case_name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+bool update_mode() {
+  const char* v = std::getenv("VORN_UPDATE_GOLDEN");
+  return v != nullptr && std::string(v) == "1";
+}
+
+void expect_golden_text(const std::string& path, const std::string& actual) {
+  if (update_mode()) {
+    if (actual.empty())
+      std::remove(path.c_str());
+    else
+      write_file(path, actual);
+    return;
+  }
+  std::string expected = file_exists(path) ? read_file(path) : "";
+  EXPECT_EQ(expected, actual) << "golden file: " << path;
+}
+
+void expect_golden_run(const std::string& base, const RunResult& result) {
+  expect_golden_text(base + ".out", result.out);
+  expect_golden_text(base + ".err", result.err);
+  expect_golden_text(base + ".status", result.status == 0 ? "" : std::to_string(result.status) + "\n");
+}
+
+}  // namespace vorn_test

@@ -1,0 +1,51 @@
+// Shared test support: running the built programs and comparing their output with golden files.
+//
+// A golden case is a source fixture `name.vorn` beside `name.out` (standard output), `name.err`
+// (error stream) and `name.status` (exit status). A missing `.out` or `.err` means empty, a
+// missing `.status` means 0. With VORN_UPDATE_GOLDEN=1 in the environment the expectations are
+// rewritten from the actual results instead of compared; review the diff before committing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn_test {
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status, or 128 + signal number when killed by a signal
+};
+
+// Root of the source tree and of the build tree.
+std::string source_dir();
+std::string binary_dir();
+
+// The built program `name` (for example "lexer" or "vornc") in the build tree.
+std::string program_path(const std::string& name);
+
+// Runs argv (argv[0] is a path) in directory cwd with `input` on standard input; captures both
+// output streams and the exit status. Never throws; a program that cannot start gives status 127.
+RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                      const std::string& input = "");
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+bool file_exists(const std::string& path);
+
+// Sorted names of the files in dir whose names end in suffix, without the suffix.
+std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix);
+
+// A gtest-safe name for a case (letters, digits and underscores).
+std::string test_name(const std::string& case_name);
+
+bool update_mode();
+
+// Expects `actual` to equal the contents of path (an absent file counts as empty). In update
+// mode writes `actual` there instead, removing the file when `actual` is empty.
+void expect_golden_text(const std::string& path, const std::string& actual);
+
+// Checks a run against base + ".out", ".err" and ".status" as described above.
+void expect_golden_run(const std::string& base, const RunResult& result);
+
+}  // namespace vorn_test

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the compiler and runs every test twice: in a plain build (build/) and under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Installs SPIM when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v spim >/dev/null 2>&1; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update
+  $sudo apt-get install -y spim
+fi
+
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+(cd build-asan &&
+ ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+   ctest --output-on-failure -j"$jobs")
