@@ -1,160 +1,1294 @@
-// Placeholder for the code generator: the generator's operations on the syntax tree, each of which
-// only reports that the generator is missing and ends the process. The generator replaces this
-// whole file with its real definitions.
-#include <cstdlib>
-#include <iostream>
+// The code generator: from an analyzed program tree to a MIPS assembly program.
+//
+// program_class::cgen builds a CgenClassTable. Its constructor copies every class into a
+// CgenNode, links the nodes into the inheritance tree, gives the classes tags in preorder and
+// lays out their attributes and dispatch slots, then writes the data section and the code of
+// every initializer and user method. Names inside a body resolve through VarBindings held in a
+// CgenEnvironment; temporaries live in $s1 to $s6 or in their frame words.
+//
+// Walks over the class tree use an explicit stack, so a deep hierarchy cannot exhaust the
+// machine stack; walks over expressions recurse, one level per level of nesting.
+#include "cgen/cgen.h"
 
-#include "tree/vorn-tree.h"
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "driver/handle_flags.h"
+#include "tables/predefined_names.h"
+#include "tables/stringtab_functions.h"
+
+BoolConst falsebool(0);
+BoolConst truebool(1);
+
+int CgenEnvironment::next_label = 0;
+
+const char* const regNames[NUM_REGS] = {"$s1", "$s2", "$s3", "$s4", "$s5", "$s6"};
 
 namespace {
 
-[[noreturn]] void generator_missing(const char* operation) {
-  std::cerr << operation << ": the code generator is not built yet.\n";
-  std::exit(1);
+// Writes text as a trace line on the error stream when cgen_debug is set.
+void trace(const char* text) {
+  if (cgen_debug) std::cerr << text << "\n";
+}
+
+// The name of the internal temporary that keeps a left operand or a table address alive.
+Symbol internal_temporary() { return idtable.add_string("_1"); }
+
+// Calls visit on root and on every class below it: each class before its subclasses, the
+// subclasses in children order.
+template <class Visit>
+void walk_class_tree(CgenNode* root, Visit visit) {
+  std::vector<CgenNode*> pending{root};
+  while (!pending.empty()) {
+    CgenNode* nd = pending.back();
+    pending.pop_back();
+    visit(nd);
+    std::size_t first_child = pending.size();
+    for (List<CgenNode>* l = nd->children; l != nullptr; l = l->tl()) pending.push_back(l->hd());
+    std::reverse(pending.begin() + first_child, pending.end());
+  }
+}
+
+Features features_of(std::initializer_list<Feature> features) {
+  Features list = nil_Features();
+  for (Feature f : features) list = append_Features(list, single_Features(f));
+  return list;
+}
+
+Formals formals_of(std::initializer_list<Formal> formals) {
+  Formals list = nil_Formals();
+  for (Formal f : formals) list = append_Formals(list, single_Formals(f));
+  return list;
+}
+
+// A method of a basic class: its code comes from the runtime, so it has no body.
+Feature basic_method(Symbol name, Formals formals, Symbol return_type) {
+  return method(name, formals, return_type, no_expr());
+}
+
+Feature basic_attribute(Symbol name, Symbol type_decl) { return attr(name, type_decl, no_expr()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Constants.
+
+BoolConst::BoolConst(int i) : val(i) { assert(i == 0 || i == 1); }
+
+void BoolConst::code_ref(std::ostream& s) const { s << "bool_const" << val; }
+
+void BoolConst::code_def(std::ostream& s, int boolclasstag) {
+  emit_word(-1, s);
+  code_ref(s);
+  s << ":\n";
+  emit_word(boolclasstag, s);
+  emit_word(4, s);
+  emit_word("Bool_dispTab", s);
+  emit_word(val, s);
+}
+
+void StringEntry::code_ref(std::ostream& s) { s << "str_const" << index; }
+
+// The length is interned as an integer constant before anything is written, so it is written
+// among the integer constants that follow the strings.
+void StringEntry::code_def(std::ostream& s, int stringclasstag) {
+  IntEntry* length_constant = inttable.add_int(length);
+  emit_word(-1, s);
+  code_ref(s);
+  s << ":\n";
+  emit_word(stringclasstag, s);
+  emit_word(4 + (length + 4) / 4, s);
+  emit_word("String_dispTab", s);
+  emit_partial_word(s);
+  length_constant->code_ref(s);
+  s << "\n";
+  emit_string_constant(s, text);
+  s << "\t.align\t2\n";
+}
+
+void IntEntry::code_ref(std::ostream& s) { s << "int_const" << index; }
+
+void IntEntry::code_def(std::ostream& s, int intclasstag) {
+  emit_word(-1, s);
+  code_ref(s);
+  s << ":\n";
+  emit_word(intclasstag, s);
+  emit_word(4, s);
+  emit_word("Int_dispTab", s);
+  emit_word(text, s);
+}
+
+void StrTable::code_string_table(std::ostream& s, int stringclasstag) {
+  for (List<StringEntry>* l = entries; l != nullptr; l = l->tl()) l->hd()->code_def(s, stringclasstag);
+}
+
+void IntTable::code_string_table(std::ostream& s, int intclasstag) {
+  for (List<IntEntry>* l = entries; l != nullptr; l = l->tl()) l->hd()->code_def(s, intclasstag);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The class table.
+
+MethodBinding::MethodBinding(Symbol class_name, Symbol method_name)
+    : method_name(method_name), class_name(class_name) {}
+
+void MethodBinding::code_ref(std::ostream& s) {
+  emit_partial_word(s);
+  emit_method_ref(class_name, method_name, s);
+  s << "\n";
+}
+
+void program_class::cgen(std::ostream& os) {
+  initialize_constants();
+  new CgenClassTable(classes, os);
+}
+
+CgenClassTable::CgenClassTable(Classes classes, std::ostream& s) : nodes(nullptr), stream(s) {
+  trace("Building CgenClassTable");
+  num_classes = 0;
+  class_to_tag_table.enterscope();
+  class_to_max_child_tag_table.enterscope();
+  tag_to_class_table.enterscope();
+  table_of_method_tables.enterscope();
+  enterscope();
+  install_basic_classes();
+  install_classes(classes);
+  build_inheritance_tree();
+  root()->init(0, MethodOffsets(), DispatchSlots(), 0, VarBindings(), AttributeTypes());
+  code();
+  exitscope();
+}
+
+// Binds one of the three internal class names, which are not in nodes and get no tag.
+void CgenClassTable::install_special_class(Symbol name) {
+  Symbol filename = stringtable.add_string("<basic class>");
+  addid(name, new CgenNode(class_(name, No_class, nil_Features(), filename), BasicClass, this));
+}
+
+// Installs the predefined classes, built at line 0, with the file name "<basic class>".
+void CgenClassTable::install_basic_classes() {
+  curr_lineno = 0;
+  Symbol filename = stringtable.add_string("<basic class>");
+  install_special_class(No_class);
+  install_special_class(SELF_TYPE);
+  install_special_class(prim_slot);
+
+  Features object_features = features_of({basic_method(vorn_abort, nil_Formals(), Object),
+                                          basic_method(type_name, nil_Formals(), Str),
+                                          basic_method(copy, nil_Formals(), SELF_TYPE)});
+  Features io_features =
+      features_of({basic_method(out_string, formals_of({formal(arg, Str)}), SELF_TYPE),
+                   basic_method(out_int, formals_of({formal(arg, Int)}), SELF_TYPE),
+                   basic_method(in_string, nil_Formals(), Str),
+                   basic_method(in_int, nil_Formals(), Int)});
+  Features int_features = features_of({basic_attribute(val, prim_slot)});
+  Features bool_features = features_of({basic_attribute(val, prim_slot)});
+  Features string_features = features_of(
+      {basic_attribute(val, Int), basic_attribute(str_field, prim_slot),
+       basic_method(length, nil_Formals(), Int),
+       basic_method(concat, formals_of({formal(arg, Str)}), Str),
+       basic_method(substr, formals_of({formal(arg, Int), formal(arg2, Int)}), Str)});
+
+  install_class(new CgenNode(class_(Object, No_class, object_features, filename), BasicClass, this));
+  install_class(new CgenNode(class_(IO, Object, io_features, filename), BasicClass, this));
+  install_class(new CgenNode(class_(Int, Object, int_features, filename), BasicClass, this));
+  install_class(new CgenNode(class_(Bool, Object, bool_features, filename), BasicClass, this));
+  install_class(new CgenNode(class_(Str, Object, string_features, filename), BasicClass, this));
+}
+
+// A class whose name is already installed is dropped without a message.
+void CgenClassTable::install_class(CgenNode* nd) {
+  Symbol name = nd->get_name();
+  if (probe(name) != nullptr) return;
+  nodes = new List<CgenNode>(nd, nodes);
+  addid(name, nd);
+}
+
+void CgenClassTable::install_classes(Classes classes) {
+  for (int i = 0; i < classes->len(); i++)
+    install_class(new CgenNode(classes->nth(i), UserClass, this));
+}
+
+// Links every installed class to its parent. Walking newest first while add_child prepends
+// leaves every children list in installation order.
+void CgenClassTable::build_inheritance_tree() {
+  for (List<CgenNode>* l = nodes; l != nullptr; l = l->tl()) set_relations(l->hd());
+}
+
+void CgenClassTable::set_relations(CgenNode* nd) {
+  CgenNode* parent_node = probe(nd->get_parent());
+  nd->set_parentnd(parent_node);
+  parent_node->add_child(nd);
+}
+
+int CgenClassTable::assign_tag(Symbol name) {
+  assert(! class_to_tag_table.lookup(name));
+  assert(! tag_to_class_table.lookup(num_classes));
+  class_to_tag_table.addid(name, new int(num_classes));
+  tag_to_class_table.addid(num_classes, stringtable.add_string(name->get_string()));
+  return num_classes++;
+}
+
+void CgenClassTable::set_max_child(Symbol name, int tag) {
+  assert(! class_to_max_child_tag_table.lookup(name));
+  class_to_max_child_tag_table.addid(name, new int(tag));
+}
+
+int CgenClassTable::last_tag() {
+  assert(num_classes != 0);
+  return num_classes - 1;
+}
+
+void CgenClassTable::add_method_table(Symbol name, MethodOffsets* table) {
+  assert(! table_of_method_tables.lookup(name));
+  table_of_method_tables.addid(name, table);
+}
+
+CgenNode* CgenClassTable::root() { return probe(Object); }
+
+int CgenClassTable::tag_of(Symbol name) { return *class_to_tag_table.lookup(name); }
+
+// ---------------------------------------------------------------------------------------------
+// Class nodes: tags and layout.
+
+CgenNode::CgenNode(Class_ c, Basicness b, CgenClassTable* ct)
+    : class__class(c->get_name(), c->get_parent(), c->get_features(), c->get_filename()),
+      basicness(b),
+      class_table(ct) {
+  set(c);
+}
+
+void CgenNode::set_parentnd(CgenNode* p) {
+  assert(parentnd == __null);
+  assert(p != __null);
+  parentnd = p;
+}
+
+void CgenNode::add_child(CgenNode* child) { children = new List<CgenNode>(child, children); }
+
+// Lays out the subtree in preorder with an explicit stack. Each pending entry holds a class, the
+// children not yet visited, and the visited ones in reverse, which become its new children list.
+void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,
+                    VarBindings bindings, AttributeTypes types) {
+  struct Pending {
+    CgenNode* node;
+    List<CgenNode>* rest;
+    List<CgenNode>* visited;
+  };
+  begin_layout(slots, offsets, dispatch, first_attr, bindings, types);
+  std::vector<Pending> stack{{this, children, nullptr}};
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    if (top.rest == nullptr) {
+      top.node->children = top.visited;
+      top.node->finish_layout();
+      stack.pop_back();
+      continue;
+    }
+    CgenNode* child = top.rest->hd();
+    top.rest = top.rest->tl();
+    top.visited = new List<CgenNode>(child, top.visited);
+    top.node->lay_out_child(child);
+    stack.push_back({child, child->children, nullptr});
+  }
+}
+
+// Takes over the parent's tables, gives this class its tag and lays out its own features.
+void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch,
+                            int first_attr, VarBindings bindings, AttributeTypes types) {
+  slot_count = slots;
+  method_offsets = offsets;
+  dispatch_slots = dispatch;
+  first_attribute = first_attr;
+  attribute_bindings = bindings;
+  attribute_types = types;
+  if (cgen_debug) std::cerr << "Building CgenNode for " << name << "\n";
+  tag = class_table->assign_tag(name);
+  method_offsets.enterscope();
+  dispatch_slots.enterscope();
+  attribute_bindings.enterscope();
+  attribute_types.enterscope();
+  attribute_inits.enterscope();
+  for (int i = 0; i < features->len(); i++) features->nth(i)->layout_feature(this);
+}
+
+void CgenNode::lay_out_child(CgenNode* child) {
+  child->begin_layout(slot_count, method_offsets, dispatch_slots,
+                      first_attribute + attribute_count, attribute_bindings, attribute_types);
+}
+
+// Runs after the whole subtree has its tags: records the subtree's tag range and the methods.
+void CgenNode::finish_layout() {
+  max_child = class_table->last_tag();
+  class_table->set_max_child(name, max_child);
+  if (cgen_debug)
+    std::cerr << "For class " << name << " tag is " << tag << " and max child is " << max_child
+              << "\n";
+  class_table->add_method_table(name, &method_offsets);
+}
+
+// A redefined method keeps the slot it had; a new name takes the next free slot.
+void CgenNode::layout_method(Symbol method_name) {
+  int* inherited = method_offsets.lookup(method_name);
+  int slot = inherited != nullptr ? *inherited : slot_count++;
+  if (cgen_debug)
+    std::cerr << "   Method: " << method_name << " Class: " << name
+              << " dispatch table offset: " << slot << "\n";
+  method_offsets.addid(method_name, new int(slot));
+  dispatch_slots.addid(slot, new MethodBinding(name, method_name));
+}
+
+void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_init) {
+  int index = first_attribute + attribute_count;
+  attribute_count++;
+  attribute_bindings.addid(attribute_name, new AttributeBinding(index));
+  if (has_init) attribute_inits.addid(index, a);
+  attribute_types.addid(index, a->get_type_decl());
+  if (cgen_debug)
+    std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
+              << " initialization : " << (has_init ? "yes" : "no") << "\n";
+}
+
+void method_class::layout_feature(CgenNode* node) { node->layout_method(name); }
+
+void attr_class::layout_feature(CgenNode* node) {
+  node->layout_attribute(name, this, !init->no_code());
+}
+
+void CgenNode::code_disptable_ref(std::ostream& s) { emit_disptable_ref(name, s); }
+
+void CgenNode::code_protoobj_ref(std::ostream& s) { emit_protobj_ref(name, s); }
+
+void CgenNode::code_init_ref(std::ostream& s) { emit_init_ref(name, s); }
+
+// ---------------------------------------------------------------------------------------------
+// The data section and the order of the whole program.
+
+void CgenClassTable::code() {
+  trace("coding global data");
+  code_global_data();
+  trace("choosing gc");
+  code_select_gc();
+  trace("coding constants");
+  code_constants();
+  trace("coding class table");
+  code_class_table();
+  trace("coding object table");
+  code_object_table();
+  trace("coding dispatch tables");
+  root()->code_dispatch_table(stream);
+
+  assert(inttable.lookup_string("0"));
+  assert(stringtable.lookup_string(""));
+  assert(idtable.lookup_string((char *) "Int"));
+  assert(idtable.lookup_string((char *) "String"));
+  assert(idtable.lookup_string((char *) "Bool"));
+
+  trace("coding prototypes");
+  root()->code_prototype_object(stream);
+  trace("coding global text");
+  code_global_text();
+
+  trace("coding init methods");
+  CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
+                                             &table_of_method_tables, num_classes);
+  root()->code_init(stream, env);
+  trace("coding methods");
+  root()->code_methods(stream, env);
+}
+
+void CgenClassTable::code_global_data() {
+  stream << "\t.data\n\t.align\t2\n";
+  for (const char* label : runtime_names::global_data_labels) emit_globl(label, stream);
+  emit_label_line(runtime_names::int_tag, stream);
+  emit_word(tag_of(Int), stream);
+  emit_label_line(runtime_names::bool_tag, stream);
+  emit_word(tag_of(Bool), stream);
+  emit_label_line(runtime_names::string_tag, stream);
+  emit_word(tag_of(Str), stream);
+}
+
+void CgenClassTable::code_select_gc() {
+  emit_globl(runtime_names::memmgr_initializer, stream);
+  emit_label_line(runtime_names::memmgr_initializer, stream);
+  emit_word(runtime_names::gc_init_names[cgen_Memmgr], stream);
+  emit_globl(runtime_names::memmgr_collector, stream);
+  emit_label_line(runtime_names::memmgr_collector, stream);
+  emit_word(runtime_names::gc_collect_names[cgen_Memmgr], stream);
+  emit_globl(runtime_names::memmgr_test, stream);
+  emit_label_line(runtime_names::memmgr_test, stream);
+  emit_word(cgen_Memmgr_Test == 1 ? 1 : 0, stream);
+}
+
+// Writes every string constant, newest first, then every integer constant (the string lengths
+// among them), then the two booleans.
+void CgenClassTable::code_constants() {
+  stringtable.add_string("");
+  inttable.add_string("0");
+  int stringclasstag = tag_of(Str);
+  int intclasstag = tag_of(Int);
+  stringtable.code_string_table(stream, stringclasstag);
+  inttable.code_string_table(stream, intclasstag);
+  code_bools();
+}
+
+void CgenClassTable::code_bools() {
+  int boolclasstag = tag_of(Bool);
+  falsebool.code_def(stream, boolclasstag);
+  truebool.code_def(stream, boolclasstag);
+}
+
+StringEntry* CgenClassTable::class_name_constant(int tag) {
+  StringEntry* c = tag_to_class_table.lookup(tag);
+  assert(c != __null);
+  return c;
+}
+
+// One word per tag: the string constant of the class's name.
+void CgenClassTable::code_class_table() {
+  emit_label_line(runtime_names::class_name_table, stream);
+  for (int i = 0; i < num_classes; i++) {
+    emit_partial_word(stream);
+    class_name_constant(i)->code_ref(stream);
+    stream << "\n";
+  }
+}
+
+// Two words per tag: the class's prototype object and its initializer.
+void CgenClassTable::code_object_table() {
+  emit_label_line(runtime_names::class_object_table, stream);
+  for (int i = 0; i < num_classes; i++) {
+    StringEntry* c = class_name_constant(i);
+    emit_partial_word(stream);
+    emit_protobj_ref(c, stream);
+    stream << "\n";
+    emit_partial_word(stream);
+    emit_init_ref(c, stream);
+    stream << "\n";
+  }
+}
+
+void CgenClassTable::code_global_text() {
+  emit_globl(runtime_names::heap_start, stream);
+  emit_label_line(runtime_names::heap_start, stream);
+  emit_word(0, stream);
+  stream << "\t.text\n";
+  for (const char* label : runtime_names::global_text_labels) emit_globl(label, stream);
+}
+
+void CgenNode::code_dispatch_table(std::ostream& s) {
+  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
+}
+
+void CgenNode::code_own_dispatch_table(std::ostream& s) {
+  emit_disptable_ref(name, s);
+  s << ":\n";
+  for (int k = 0; k < slot_count; k++) dispatch_slots.lookup(k)->code_ref(s);
+}
+
+void CgenNode::code_prototype_object(std::ostream& s) {
+  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
+}
+
+namespace {
+
+// The prototype's word for an attribute of the given type: 0, "", false, or void.
+void code_default_value(Symbol type, std::ostream& s) {
+  emit_partial_word(s);
+  if (type == Int)
+    inttable.lookup_string("0")->code_ref(s);
+  else if (type == Str)
+    stringtable.lookup_string("")->code_ref(s);
+  else if (type == Bool)
+    falsebool.code_ref(s);
+  else
+    s << "0";
+  s << "\n";
 }
 
 }  // namespace
 
-void program_class::cgen(std::ostream&) { generator_missing("program_class::cgen"); }
-
-void method_class::layout_feature(CgenNode*) { generator_missing("method_class::layout_feature"); }
-void method_class::code_method(std::ostream&, CgenEnvClassLevel*) {
-  generator_missing("method_class::code_method");
-}
-void attr_class::layout_feature(CgenNode*) { generator_missing("attr_class::layout_feature"); }
-void attr_class::code_method(std::ostream&, CgenEnvClassLevel*) {
-  generator_missing("attr_class::code_method");
-}
-
-CalcTemp* branch_class::calc_temps(CalcTemp*) { generator_missing("branch_class::calc_temps"); }
-void branch_class::code(std::ostream&, CgenEnvironment*, int, const char*) {
-  generator_missing("branch_class::code");
+void CgenNode::code_own_prototype_object(std::ostream& s) {
+  int attributes = first_attribute + attribute_count;
+  emit_word(-1, s);
+  emit_protobj_ref(name, s);
+  s << ":\n";
+  emit_word(tag, s);
+  emit_word(attributes + 3, s);
+  emit_partial_word(s);
+  emit_disptable_ref(name, s);
+  s << "\n";
+  for (int i = 0; i < attributes; i++) code_default_value(attribute_types.lookup(i), s);
 }
 
-CalcTemp* assign_class::calc_temps(CalcTemp*) { generator_missing("assign_class::calc_temps"); }
-const char* assign_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("assign_class::code");
+// ---------------------------------------------------------------------------------------------
+// Variable bindings.
+
+const char* AttributeBinding::code_ref(const char* dest, std::ostream& s) {
+  if (cgen_debug) std::cerr << "  Attribute load from offset " << offset << "\n";
+  emit_load(dest, offset + 3, "$s0", s);
+  return dest;
 }
 
-CalcTemp* static_dispatch_class::calc_temps(CalcTemp*) {
-  generator_missing("static_dispatch_class::calc_temps");
-}
-const char* static_dispatch_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("static_dispatch_class::code");
+void AttributeBinding::code_ref_force_dest(const char* dest, std::ostream& s) { code_ref(dest, s); }
+
+// The store, then the heap check and the collector's notice of the stored word when selected.
+void AttributeBinding::code_update(const char* src, std::ostream& s) {
+  if (cgen_debug) std::cerr << "  Attribute store to offset " << offset << "\n";
+  emit_store(src, offset + 3, "$s0", s);
+  if (cgen_Memmgr_Debug == 1) emit_gc_check(src, s);
+  if (cgen_Memmgr != 1) return;
+  emit_addiu("$a1", "$s0", 4 * offset + 12, s);
+  emit_gc_assign(s);
 }
 
-CalcTemp* dispatch_class::calc_temps(CalcTemp*) { generator_missing("dispatch_class::calc_temps"); }
-const char* dispatch_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("dispatch_class::code");
+const char* SelfBinding::code_ref(const char* dest, std::ostream& s) {
+  emit_move(dest, "$s0", s);
+  return dest;
 }
 
-CalcTemp* cond_class::calc_temps(CalcTemp*) { generator_missing("cond_class::calc_temps"); }
-const char* cond_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("cond_class::code");
+void SelfBinding::code_ref_force_dest(const char* dest, std::ostream& s) { code_ref(dest, s); }
+
+void SelfBinding::code_update(const char*, std::ostream&) {
+  std::cerr << "Cannot assign to self.";
+  std::exit(1);
 }
 
-CalcTemp* loop_class::calc_temps(CalcTemp*) { generator_missing("loop_class::calc_temps"); }
-const char* loop_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("loop_class::code");
+const char* LocalBinding::get_register() { return env->get_register(offset); }
+
+const char* LocalBinding::code_ref(const char* dest, std::ostream& s) {
+  const char* reg = get_register();
+  if (reg != nullptr) {
+    if (cgen_debug) std::cerr << "     Local read from register " << reg << "\n";
+    return reg;
+  }
+  if (cgen_debug) std::cerr << "     Local load from FP offset " << offset << "\n";
+  emit_load(dest, offset, "$fp", s);
+  return dest;
 }
 
-CalcTemp* typcase_class::calc_temps(CalcTemp*) { generator_missing("typcase_class::calc_temps"); }
-const char* typcase_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("typcase_class::code");
+void LocalBinding::code_ref_force_dest(const char* dest, std::ostream& s) {
+  emit_move(dest, code_ref(dest, s), s);
 }
 
-CalcTemp* block_class::calc_temps(CalcTemp*) { generator_missing("block_class::calc_temps"); }
-const char* block_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("block_class::code");
+void LocalBinding::code_update(const char* src, std::ostream& s) {
+  const char* reg = get_register();
+  if (reg != nullptr) {
+    if (cgen_debug) std::cerr << "     Local store to register" << reg << "\n";
+    emit_move(reg, src, s);
+    return;
+  }
+  if (cgen_debug) std::cerr << "     Local store to FP offset " << offset << "\n";
+  emit_store(src, offset, "$fp", s);
 }
 
-CalcTemp* let_class::calc_temps(CalcTemp*) { generator_missing("let_class::calc_temps"); }
-const char* let_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("let_class::code");
+// ---------------------------------------------------------------------------------------------
+// Code environments.
+
+CgenEnvTopLevel::CgenEnvTopLevel(SymbolTable<Symbol, int>* class_tag_table,
+                                 SymbolTable<Symbol, int>* class_max_child_table,
+                                 SymbolTable<Symbol, MethodOffsets>* method_tables,
+                                 int num_classes)
+    : class_tag_table(class_tag_table),
+      class_max_child_table(class_max_child_table),
+      method_tables(method_tables),
+      num_classes(num_classes) {}
+
+CgenEnvClassLevel::CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_method_offsets,
+                                     VarBindings var_bindings, Symbol class_name, Symbol filename)
+    : CgenEnvTopLevel(*env),
+      own_method_offsets(own_method_offsets),
+      var_bindings(var_bindings),
+      class_name(class_name),
+      filename(filename) {}
+
+// Binds the formals to the words where the caller pushed them (the first formal deepest) and
+// self to $s0.
+CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int num_temps)
+    : CgenEnvClassLevel(*env),
+      next_formal(formals->len() + num_temps + 2),
+      num_temps(num_temps),
+      next_temp(0) {
+  for (int i = 0; i < formals->len(); i++) add_formal(formals->nth(i)->get_name());
+  var_bindings.addid(self, new SelfBinding());
 }
 
-CalcTemp* plus_class::calc_temps(CalcTemp*) { generator_missing("plus_class::calc_temps"); }
-const char* plus_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("plus_class::code");
+int CgenEnvironment::lookup_tag(Symbol classname) {
+  int* tag = class_tag_table->lookup(classname);
+  assert(tag);
+  return *tag;
 }
 
-CalcTemp* sub_class::calc_temps(CalcTemp*) { generator_missing("sub_class::calc_temps"); }
-const char* sub_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("sub_class::code");
+int CgenEnvironment::lookup_child_tag(Symbol classname) {
+  int* tag = class_max_child_table->lookup(classname);
+  assert(tag);
+  return *tag;
 }
 
-CalcTemp* mul_class::calc_temps(CalcTemp*) { generator_missing("mul_class::calc_temps"); }
-const char* mul_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("mul_class::code");
+int CgenEnvironment::lookup_method(Symbol classname, Symbol method) {
+  MethodOffsets* table =
+      classname == SELF_TYPE ? own_method_offsets : method_tables->lookup(classname);
+  assert(table);
+  int* offset = table->lookup(method);
+  assert(offset);
+  return *offset;
 }
 
-CalcTemp* divide_class::calc_temps(CalcTemp*) { generator_missing("divide_class::calc_temps"); }
-const char* divide_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("divide_class::code");
+VarBinding* CgenEnvironment::lookup_var(Symbol name) {
+  if (cgen_debug) std::cerr << "    looking up binding for " << name << "\n";
+  VarBinding* v = var_bindings.lookup(name);
+  assert(v);
+  return v;
 }
 
-CalcTemp* neg_class::calc_temps(CalcTemp*) { generator_missing("neg_class::calc_temps"); }
-const char* neg_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("neg_class::code");
+void CgenEnvironment::add_local(Symbol name) {
+  if (cgen_debug) std::cerr << "    Adding local binding " << name << " " << next_temp << "\n";
+  var_bindings.enterscope();
+  assert(next_temp < num_temps);
+  var_bindings.addid(name, new LocalBinding(next_temp, this));
+  next_temp++;
 }
 
-CalcTemp* lt_class::calc_temps(CalcTemp*) { generator_missing("lt_class::calc_temps"); }
-const char* lt_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("lt_class::code");
+void CgenEnvironment::add_formal(Symbol name) {
+  if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
+  var_bindings.enterscope();
+  var_bindings.addid(name, new LocalBinding(next_formal, this));
+  next_formal--;
 }
 
-CalcTemp* eq_class::calc_temps(CalcTemp*) { generator_missing("eq_class::calc_temps"); }
-const char* eq_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("eq_class::code");
+void CgenEnvironment::remove_local() {
+  trace("   Removing local binding.");
+  var_bindings.exitscope();
+  next_temp--;
 }
 
-CalcTemp* leq_class::calc_temps(CalcTemp*) { generator_missing("leq_class::calc_temps"); }
-const char* leq_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("leq_class::code");
+int CgenEnvironment::label() { return next_label++; }
+
+const char* CgenEnvironment::get_register(int k) {
+  if (disable_reg_alloc || k >= NUM_REGS || k >= num_temps) return nullptr;
+  return regNames[k];
 }
 
-CalcTemp* comp_class::calc_temps(CalcTemp*) { generator_missing("comp_class::calc_temps"); }
-const char* comp_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("comp_class::code");
+int CgenEnvironment::get_num_active_registers() {
+  if (disable_reg_alloc) return 0;
+  return std::min(num_temps, NUM_REGS);
 }
 
-CalcTemp* int_const_class::calc_temps(CalcTemp*) {
-  generator_missing("int_const_class::calc_temps");
-}
-const char* int_const_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("int_const_class::code");
+// ---------------------------------------------------------------------------------------------
+// Temporaries.
+
+void CalcTemp::take() {
+  num++;
+  if (num > max) max = num;
 }
 
-CalcTemp* bool_const_class::calc_temps(CalcTemp*) {
-  generator_missing("bool_const_class::calc_temps");
-}
-const char* bool_const_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("bool_const_class::code");
+void CalcTemp::release() { num--; }
+
+void code_save_registers(int active_registers, std::ostream& s) {
+  if (active_registers == 0) return;
+  if (cgen_debug) std::cerr << "    Saving " << active_registers << " registers.\n";
+  assert(active_registers > 0 && active_registers <= NUM_REGS);
+  for (int i = 0; i < active_registers; i++) {
+    if (cgen_debug)
+      std::cerr << "     Saving register " << regNames[i] << " to FP offset " << i << "\n";
+    emit_store(regNames[i], i, "$fp", s);
+  }
 }
 
-CalcTemp* string_const_class::calc_temps(CalcTemp*) {
-  generator_missing("string_const_class::calc_temps");
-}
-const char* string_const_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("string_const_class::code");
-}
-
-CalcTemp* new__class::calc_temps(CalcTemp*) { generator_missing("new__class::calc_temps"); }
-const char* new__class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("new__class::code");
-}
-
-CalcTemp* isvoid_class::calc_temps(CalcTemp*) { generator_missing("isvoid_class::calc_temps"); }
-const char* isvoid_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("isvoid_class::code");
+void code_restore_registers(int active_registers, std::ostream& s) {
+  if (active_registers == 0) return;
+  if (cgen_debug) std::cerr << "    Restoring " << active_registers << " registers.\n";
+  assert(active_registers > 0 && active_registers <= NUM_REGS);
+  for (int i = 0; i < active_registers; i++) {
+    if (cgen_debug)
+      std::cerr << "     Restoring register " << regNames[i] << " from FP offset " << i << "\n";
+    emit_load(regNames[i], i, "$fp", s);
+  }
 }
 
-CalcTemp* no_expr_class::calc_temps(CalcTemp*) { generator_missing("no_expr_class::calc_temps"); }
+bool isAllocatedReg(const char* reg) {
+  for (const char* name : regNames)
+    if (reg == name) return true;
+  return false;
+}
+
+namespace {
+
+// The count of a node that keeps one temporary alive while its children are evaluated.
+CalcTemp* count_with_temporary(CalcTemp* ct, Expression first, Expression second) {
+  ct->take();
+  first->calc_temps(ct);
+  second->calc_temps(ct);
+  ct->release();
+  return ct;
+}
+
+CalcTemp* count_each(CalcTemp* ct, Expressions list) {
+  for (int i = 0; i < list->len(); i++) list->nth(i)->calc_temps(ct);
+  return ct;
+}
+
+}  // namespace
+
+int method_class::calc_temps() {
+  CalcTemp ct;
+  expr->calc_temps(&ct);
+  return ct.max;
+}
+
+CalcTemp* attr_class::calc_temps(CalcTemp* ct) { return init->calc_temps(ct); }
+
+CalcTemp* int_const_class::calc_temps(CalcTemp* ct) { return ct; }
+CalcTemp* bool_const_class::calc_temps(CalcTemp* ct) { return ct; }
+CalcTemp* string_const_class::calc_temps(CalcTemp* ct) { return ct; }
+CalcTemp* object_class::calc_temps(CalcTemp* ct) { return ct; }
+CalcTemp* no_expr_class::calc_temps(CalcTemp* ct) { return ct; }
+
+CalcTemp* assign_class::calc_temps(CalcTemp* ct) { return expr->calc_temps(ct); }
+CalcTemp* neg_class::calc_temps(CalcTemp* ct) { return operand->calc_temps(ct); }
+CalcTemp* comp_class::calc_temps(CalcTemp* ct) { return operand->calc_temps(ct); }
+CalcTemp* isvoid_class::calc_temps(CalcTemp* ct) { return operand->calc_temps(ct); }
+
+CalcTemp* plus_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* sub_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* mul_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* divide_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* lt_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* leq_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* eq_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, left, right); }
+CalcTemp* let_class::calc_temps(CalcTemp* ct) { return count_with_temporary(ct, init, body); }
+
+CalcTemp* new__class::calc_temps(CalcTemp* ct) {
+  ct->take();
+  ct->release();
+  return ct;
+}
+
+CalcTemp* block_class::calc_temps(CalcTemp* ct) { return count_each(ct, body); }
+
+CalcTemp* dispatch_class::calc_temps(CalcTemp* ct) {
+  expr->calc_temps(ct);
+  return count_each(ct, args);
+}
+
+CalcTemp* static_dispatch_class::calc_temps(CalcTemp* ct) {
+  expr->calc_temps(ct);
+  return count_each(ct, args);
+}
+
+CalcTemp* cond_class::calc_temps(CalcTemp* ct) {
+  predicate->calc_temps(ct);
+  then_expr->calc_temps(ct);
+  return else_expr->calc_temps(ct);
+}
+
+CalcTemp* loop_class::calc_temps(CalcTemp* ct) {
+  predicate->calc_temps(ct);
+  return body->calc_temps(ct);
+}
+
+CalcTemp* typcase_class::calc_temps(CalcTemp* ct) {
+  expr->calc_temps(ct);
+  for (int i = 0; i < cases->len(); i++) cases->nth(i)->calc_temps(ct);
+  return ct;
+}
+
+CalcTemp* branch_class::calc_temps(CalcTemp* ct) {
+  ct->take();
+  expr->calc_temps(ct);
+  ct->release();
+  return ct;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames, methods and initializers.
+
+// Frame of n temporaries: their words at 0..n-1 from $fp, then $ra, $s0 and $fp of the caller.
+void function_prologue(int n, std::ostream& s) {
+  emit_addiu("$sp", "$sp", -(4 * n + 12), s);
+  emit_store("$fp", n + 3, "$sp", s);
+  emit_store("$s0", n + 2, "$sp", s);
+  emit_store("$ra", n + 1, "$sp", s);
+  emit_addiu("$fp", "$sp", 4, s);
+  emit_move("$s0", "$a0", s);
+  if (cgen_Memmgr != 0)
+    for (int i = 1; i <= n; i++) emit_store("$zero", i, "$sp", s);
+  if (cgen_Memmgr_Debug == 1) emit_gc_check("$s0", s);
+}
+
+// Restores the caller's registers and pops the frame with the m arguments.
+void function_epilogue(int n, int m, std::ostream& s) {
+  if (cgen_Memmgr_Debug == 1) emit_gc_check("$a0", s);
+  emit_load("$fp", n + 3, "$sp", s);
+  emit_load("$s0", n + 2, "$sp", s);
+  emit_load("$ra", n + 1, "$sp", s);
+  emit_addiu("$sp", "$sp", 4 * (n + m) + 12, s);
+  emit_return(s);
+}
+
+void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
+  if (cgen_debug) std::cerr << "  Coding method: " << name << "\n";
+  int n = calc_temps();
+  int m = num_formals();
+  CgenEnvironment* body_env = new CgenEnvironment(env, formals, n);
+  emit_method_ref(env->class_name, name, s);
+  s << ":\n";
+  function_prologue(n, s);
+  if (cgen_Memmgr_Debug == 1) {
+    for (int k = n + 2 + m; k >= n + 3; k--) {
+      emit_load("$a1", k, "$fp", s);
+      emit_gc_check("$a1", s);
+    }
+  }
+  emit_move("$a0", expr->code(s, body_env, "$a0"), s);
+  function_epilogue(n, m, s);
+}
+
+void attr_class::code_method(std::ostream&, CgenEnvClassLevel*) {}
+
+// Stores the initializer's value into the attribute, as the assignment would.
+void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
+  assign(name, init)->code(s, env, "$a0");
+}
+
+CgenEnvClassLevel* CgenNode::class_environment(CgenEnvTopLevel* env) {
+  return new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
+}
+
+void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
+  walk_class_tree(this, [&s, env](CgenNode* nd) { nd->code_own_methods(s, env); });
+}
+
+// The basic classes' methods come from the runtime.
+void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
+  if (basicness != UserClass) return;
+  CgenEnvClassLevel* class_env = class_environment(env);
+  for (int i = 0; i < features->len(); i++) features->nth(i)->code_method(s, class_env);
+}
+
+void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
+  walk_class_tree(this, [&s, env](CgenNode* nd) { nd->code_own_init(s, env); });
+}
+
+// The temporaries of the class's own attribute initializers, counted on one counter.
+int CgenNode::count_init_temporaries() {
+  CalcTemp ct;
+  for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
+    attr_class* a = attribute_inits.lookup(i);
+    if (a != nullptr) a->calc_temps(&ct);
+  }
+  return ct.max;
+}
+
+// The initializer receives the new object in $a0, runs the parent's initializer on it, stores
+// the initial values of the class's own attributes and returns the object.
+void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
+  if (cgen_debug)
+    std::cerr << "Coding init method of class " << name << " first attribute: " << first_attribute
+              << " # attributes: " << attribute_count << "\n";
+  emit_init_ref(name, s);
+  s << ":\n";
+  int n = count_init_temporaries();
+  if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
+  function_prologue(n, s);
+  if (this != class_table->root()) emit_init(parent, s);
+  CgenEnvironment* body_env = new CgenEnvironment(class_environment(env), nil_Formals(), n);
+  for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
+    attr_class* a = attribute_inits.lookup(i);
+    if (a != nullptr) a->code_init(s, body_env);
+  }
+  emit_move("$a0", "$s0", s);
+  function_epilogue(n, 0, s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expression code: variables, dispatch and control flow.
+
+void code_force_dest(Expression e, std::ostream& s, CgenEnvironment* env, const char* dest) {
+  emit_move(dest, e->code(s, env, dest), s);
+}
+
+namespace {
+
+// Evaluates the arguments first to last and pushes each value.
+void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
+  for (int i = 0; i < args->len(); i++) emit_push(args->nth(i)->code(s, env, "$a0"), s);
+}
+
+// Continues at label when reg holds an object; otherwise calls abort with the class's file name
+// in $a0 and the line in $t1.
+void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
+                    std::ostream& s, CgenEnvironment* env) {
+  emit_bne(reg, "$zero", label, s);
+  emit_load_string("$a0", stringtable.lookup_string(env->filename->get_string()), s);
+  emit_load_imm("$t1", line, s);
+  emit_abort(s);
+  emit_label_def(label, s);
+}
+
+// The shared part of both dispatches: receiver in $a0, registers saved, the void check. Returns
+// the number of saved registers.
+int code_dispatch_start(Expression receiver, Expressions args, std::ostream& s,
+                        CgenEnvironment* env, const char* trace_text, Symbol method) {
+  code_arguments(args, s, env);
+  code_force_dest(receiver, s, env, "$a0");
+  if (cgen_debug) std::cerr << trace_text << method << "\n";
+  int active = env->get_num_active_registers();
+  code_save_registers(active, s);
+  return active;
+}
+
+}  // namespace
+
+const char* object_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  return env->lookup_var(name)->code_ref(target, s);
+}
+
+// The value of an assignment to a register-held local is computed straight into its register.
+const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  VarBinding* b = env->lookup_var(name);
+  const char* dest = b->get_register();
+  if (dest == nullptr) dest = target;
+  const char* r = expr->code(s, env, dest);
+  b->code_update(r, s);
+  return r;
+}
+
+const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int active = code_dispatch_start(expr, args, s, env, "    Dispatch to ", name);
+  int slot = env->lookup_method(expr->get_type(), name);
+  int l = env->label();
+  code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
+  emit_load("$t1", 2, "$a0", s);
+  emit_load("$t1", slot, "$t1", s);
+  emit_jalr("$t1", s);
+  code_restore_registers(active, s);
+  return "$a0";
+}
+
+const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int active = code_dispatch_start(expr, args, s, env, "    Static dispatch to ", name);
+  int slot = env->lookup_method(type_name, name);
+  int l = env->label();
+  code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
+  emit_partial_load_address("$t1", s);
+  emit_disptable_ref(type_name, s);
+  s << "\n";
+  emit_load("$t1", slot, "$t1", s);
+  emit_jalr("$t1", s);
+  code_restore_registers(active, s);
+  return "$a0";
+}
+
+const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int else_label = env->label();
+  int exit_label = env->label();
+  const char* r = predicate->code(s, env, "$a0");
+  emit_fetch_int("$t1", r, s);
+  emit_beqz("$t1", else_label, s);
+  code_force_dest(then_expr, s, env, "$a0");
+  emit_branch(exit_label, s);
+  emit_label_def(else_label, s);
+  code_force_dest(else_expr, s, env, "$a0");
+  emit_label_def(exit_label, s);
+  return "$a0";
+}
+
+// A loop's value is void.
+const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int top_label = env->label();
+  int exit_label = env->label();
+  emit_label_def(top_label, s);
+  const char* r = predicate->code(s, env, "$a0");
+  emit_fetch_int("$t1", r, s);
+  emit_beq("$t1", "$zero", exit_label, s);
+  body->code(s, env, "$a0");
+  emit_branch(top_label, s);
+  emit_label_def(exit_label, s);
+  emit_move("$a0", "$zero", s);
+  return "$a0";
+}
+
+const char* block_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  const char* r = "$a0";
+  for (int i = 0; i < body->len(); i++) r = body->nth(i)->code(s, env, "$a0");
+  return r;
+}
+
+namespace {
+
+// Loads the default value of a variable of the given type into dest; returns the register that
+// holds it ($zero, void, for every class but Int, String and Bool).
+const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
+  if (type == Int) {
+    emit_load_int(dest, inttable.lookup_string("0"), s);
+  } else if (type == Str) {
+    emit_load_string(dest, stringtable.lookup_string(""), s);
+  } else if (type == Bool) {
+    emit_load_bool(dest, falsebool, s);
+  } else {
+    return "$zero";
+  }
+  return dest;
+}
+
+// Codes e with the given variable bindings in force instead of env's own, which it then
+// restores. Every local that e binds is removed again by the end of its code.
+const char* code_with_bindings(Expression e, const VarBindings& bindings, std::ostream& s,
+                               CgenEnvironment* env, const char* dest) {
+  VarBindings own = env->var_bindings;
+  env->var_bindings = bindings;
+  const char* r = e->code(s, env, dest);
+  env->var_bindings = own;
+  return r;
+}
+
+}  // namespace
+
+// The variable takes its temporary before the initializer is coded, so the initializer's own
+// temporaries come after it; but the initializer sees the bindings outside the let, as the
+// analyzer typed it: in `let x : Int <- x + 1 in e` the initializer reads the outer x.
+const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  VarBindings outside = env->var_bindings;
+  env->add_local(identifier);
+  VarBinding* b = env->lookup_var(identifier);
+  const char* dest = b->get_register();
+  if (dest == nullptr) dest = "$a0";
+  if (init->no_code())
+    dest = code_default_value(type_decl, dest, s);
+  else
+    dest = code_with_bindings(init, outside, s, env, dest);
+  b->code_update(dest, s);
+  const char* r = body->code(s, env, target);
+  env->remove_local();
+  return r;
+}
+
+// Tests the branches in decreasing tag order of their types, so that a class is tested before
+// its ancestors; branches of equal tag keep their list order.
+const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int exit_label = env->label();
+  const char* r = expr->code(s, env, "$a0");
+  int l = env->label();
+  code_void_exit(r, l, line_number, emit_case_abort2, s, env);
+  emit_load("$t2", 0, r, s);
+  std::vector<std::pair<int, Case>> by_tag;
+  for (int i = 0; i < cases->len(); i++)
+    by_tag.emplace_back(env->lookup_tag(cases->nth(i)->get_type_decl()), cases->nth(i));
+  std::stable_sort(by_tag.begin(), by_tag.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [tag, branch] : by_tag) {
+    if (cgen_debug) std::cerr << "    Coding case " << branch->get_type_decl() << "\n";
+    branch->code(s, env, exit_label, r);
+  }
+  emit_case_abort(s);
+  emit_label_def(exit_label, s);
+  return "$a0";
+}
+
+// Applies when the tag in $t2 lies in the type's subtree range; binds the value and codes the
+// body, then leaves the case.
+void branch_class::code(std::ostream& s, CgenEnvironment* env, int exit_label,
+                        const char* value_reg) {
+  int next_label = env->label();
+  int lo = env->lookup_tag(type_decl);
+  int hi = env->lookup_child_tag(type_decl);
+  emit_blti("$t2", lo, next_label, s);
+  emit_bgti("$t2", hi, next_label, s);
+  env->add_local(name);
+  env->lookup_var(name)->code_update(value_reg, s);
+  code_force_dest(expr, s, env, "$a0");
+  env->remove_local();
+  emit_branch(exit_label, s);
+  emit_label_def(next_label, s);
+}
+
 const char* no_expr_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("no_expr_class::code");
+  std::cerr << "Reached code() of no_expr.\n";
+  std::exit(1);
 }
 
-CalcTemp* object_class::calc_temps(CalcTemp*) { generator_missing("object_class::calc_temps"); }
-const char* object_class::code(std::ostream&, CgenEnvironment*, const char*) {
-  generator_missing("object_class::code");
+// ---------------------------------------------------------------------------------------------
+// Expression code: arithmetic, comparisons, constants and object creation.
+
+namespace {
+
+// Binds the internal temporary in a new local and stores the value of left in it; returns it.
+Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
+  Symbol t = internal_temporary();
+  env->add_local(t);
+  assign(t, left)->code(s, env, "$a0");
+  return t;
+}
+
+using BranchEmitter = void (*)(const char*, const char*, int, std::ostream&);
+
+// left < right or left <= right: bool_const1 when the branch is taken, else bool_const0.
+const char* code_comparison(BranchEmitter emit_compare, Expression left, Expression right,
+                            std::ostream& s, CgenEnvironment* env) {
+  int l = env->label();
+  Symbol t = code_left_operand(left, s, env);
+  const char* r2 = right->code(s, env, "$a0");
+  const char* r1 = env->lookup_var(t)->code_ref("$t1", s);
+  emit_fetch_int("$t1", r1, s);
+  emit_fetch_int("$t2", r2, s);
+  emit_load_bool("$a0", truebool, s);
+  emit_compare("$t1", "$t2", l, s);
+  emit_load_bool("$a0", falsebool, s);
+  emit_label_def(l, s);
+  env->remove_local();
+  return "$a0";
+}
+
+}  // namespace
+
+// The result is a fresh copy of the right operand holding left op right.
+const char* binop_int_code(const char* op, Expression left, Expression right, std::ostream& s,
+                           CgenEnvironment* env) {
+  Symbol t = code_left_operand(left, s, env);
+  code_force_dest(right, s, env, "$a0");
+  emit_copy(s);
+  const char* r = env->lookup_var(t)->code_ref("$t1", s);
+  emit_fetch_int("$t2", "$a0", s);
+  emit_fetch_int("$t1", r, s);
+  emit_binop(op, "$t1", "$t1", "$t2", s);
+  emit_store_int("$t1", "$a0", s);
+  env->remove_local();
+  return "$a0";
+}
+
+const char* plus_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return binop_int_code("\tadd\t", left, right, s, env);
+}
+
+const char* sub_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return binop_int_code("\tsub\t", left, right, s, env);
+}
+
+const char* mul_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return binop_int_code("\tmul\t", left, right, s, env);
+}
+
+const char* divide_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return binop_int_code("\tdiv\t", left, right, s, env);
+}
+
+const char* neg_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  code_force_dest(operand, s, env, "$a0");
+  emit_copy(s);
+  emit_fetch_int("$t1", "$a0", s);
+  emit_neg("$t1", "$t1", s);
+  emit_store_int("$t1", "$a0", s);
+  return "$a0";
+}
+
+const char* lt_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return code_comparison(emit_blt, left, right, s, env);
+}
+
+const char* leq_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  return code_comparison(emit_bleq, left, right, s, env);
+}
+
+// The same reference is equal at once; two different ones go to the runtime's equality_test.
+const char* eq_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int l = env->label();
+  Symbol t = code_left_operand(left, s, env);
+  const char* r2 = right->code(s, env, "$t2");
+  const char* r1 = env->lookup_var(t)->code_ref("$t1", s);
+  emit_move("$t1", r1, s);
+  emit_move("$t2", r2, s);
+  emit_load_bool("$a0", truebool, s);
+  emit_beq("$t1", "$t2", l, s);
+  emit_load_bool("$a1", falsebool, s);
+  emit_equality_test(s);
+  emit_label_def(l, s);
+  env->remove_local();
+  return "$a0";
+}
+
+const char* comp_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  int l = env->label();
+  const char* r = operand->code(s, env, "$a0");
+  emit_fetch_int("$t1", r, s);
+  emit_load_bool("$a0", truebool, s);
+  emit_beqz("$t1", l, s);
+  emit_load_bool("$a0", falsebool, s);
+  emit_label_def(l, s);
+  return "$a0";
+}
+
+// Answers in target; the operand is moved aside first when it was left there.
+const char* isvoid_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  int l = env->label();
+  const char* r = operand->code(s, env, "$a0");
+  if (std::strcmp(r, target) == 0) {
+    emit_move("$t1", r, s);
+    r = "$t1";
+  }
+  emit_load_bool(target, truebool, s);
+  emit_beqz(r, l, s);
+  emit_load_bool(target, falsebool, s);
+  emit_label_def(l, s);
+  return target;
+}
+
+const char* int_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
+  emit_load_int(target, inttable.lookup_string(literal->get_string()), s);
+  return target;
+}
+
+const char* string_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
+  emit_load_string(target, stringtable.lookup_string(literal->get_string()), s);
+  return target;
+}
+
+const char* bool_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
+  emit_load_bool(target, BoolConst(value), s);
+  return target;
+}
+
+namespace {
+
+// new SELF_TYPE: the class of self is found through its tag in class_objTab, whose entry
+// address is kept in a temporary across the copy.
+const char* code_new_self_type(std::ostream& s, CgenEnvironment* env) {
+  emit_load_address("$t1", runtime_names::class_object_table, s);
+  emit_load("$t2", 0, "$s0", s);
+  emit_sll("$t2", "$t2", 3, s);
+  emit_addu("$t1", "$t1", "$t2", s);
+  Symbol t = internal_temporary();
+  env->add_local(t);
+  env->lookup_var(t)->code_update("$t1", s);
+  emit_load("$a0", 0, "$t1", s);
+  emit_copy(s);
+  const char* r = env->lookup_var(t)->code_ref("$t1", s);
+  env->remove_local();
+  int active = env->get_num_active_registers();
+  code_save_registers(active, s);
+  emit_load("$t1", 1, r, s);
+  emit_jalr("$t1", s);
+  code_restore_registers(active, s);
+  return "$a0";
+}
+
+}  // namespace
+
+const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (type_name == SELF_TYPE) return code_new_self_type(s, env);
+  emit_partial_load_address("$a0", s);
+  emit_protobj_ref(type_name, s);
+  s << "\n";
+  emit_copy(s);
+  int active = env->get_num_active_registers();
+  code_save_registers(active, s);
+  emit_init(type_name, s);
+  code_restore_registers(active, s);
+  return "$a0";
 }

@@ -1,0 +1,282 @@
+// Assembly emission: instructions, label references, data directives and string-constant bodies.
+#include "cgen/cgen_supp.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "cgen/cgen.h"
+#include "driver/handle_flags.h"
+
+namespace {
+
+constexpr int word_size = 4;
+
+// 1 while an .ascii directive is open in the string-constant writer.
+int ascii = 0;
+
+bool same_register(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// "\t{mnemonic}\t" opens every instruction line.
+std::ostream& instruction(const char* mnemonic, std::ostream& s) {
+  return s << "\t" << mnemonic << "\t";
+}
+
+void emit_three_registers(const char* mnemonic, const char* dest, const char* src1,
+                          const char* src2, std::ostream& s) {
+  instruction(mnemonic, s) << dest << " " << src1 << " " << src2 << "\n";
+}
+
+void emit_jal(const char* routine, std::ostream& s) { instruction("jal", s) << routine << "\n"; }
+
+// "\t{mnemonic}\t{a} {b} label{n}": the two-operand conditional branches.
+void emit_compare_branch(const char* mnemonic, const char* a, const char* b, int n,
+                         std::ostream& s) {
+  instruction(mnemonic, s) << a << " " << b << " ";
+  emit_label_ref(n, s);
+  s << "\n";
+}
+
+void emit_compare_imm_branch(const char* mnemonic, const char* reg, int value, int n,
+                             std::ostream& s) {
+  instruction(mnemonic, s) << reg << " " << value << " ";
+  emit_label_ref(n, s);
+  s << "\n";
+}
+
+}  // namespace
+
+void emit_load(const char* dest, int offset, const char* base, std::ostream& s) {
+  instruction("lw", s) << dest << " " << offset * word_size << "(" << base << ")\n";
+}
+
+void emit_store(const char* src, int offset, const char* base, std::ostream& s) {
+  instruction("sw", s) << src << " " << offset * word_size << "(" << base << ")\n";
+}
+
+void emit_load_imm(const char* dest, int value, std::ostream& s) {
+  instruction("li", s) << dest << " " << value << "\n";
+}
+
+void emit_load_address(const char* dest, const char* label, std::ostream& s) {
+  instruction("la", s) << dest << " " << label << "\n";
+}
+
+void emit_partial_load_address(const char* dest, std::ostream& s) {
+  instruction("la", s) << dest << " ";
+}
+
+void emit_load_bool(const char* dest, const BoolConst& b, std::ostream& s) {
+  emit_partial_load_address(dest, s);
+  b.code_ref(s);
+  s << "\n";
+}
+
+void emit_load_string(const char* dest, StringEntry* str, std::ostream& s) {
+  emit_partial_load_address(dest, s);
+  str->code_ref(s);
+  s << "\n";
+}
+
+void emit_load_int(const char* dest, IntEntry* i, std::ostream& s) {
+  emit_partial_load_address(dest, s);
+  i->code_ref(s);
+  s << "\n";
+}
+
+void emit_move(const char* dest, const char* src, std::ostream& s) {
+  if (!same_register(dest, src)) {
+    instruction("move", s) << dest << " " << src << "\n";
+    return;
+  }
+  if (!cgen_debug) return;
+  std::cerr << "    Omitting move from " << src << " to " << dest << "\n";
+  s << "#";
+  instruction("move", s) << dest << " " << src << "\n";
+}
+
+void emit_neg(const char* dest, const char* src, std::ostream& s) {
+  instruction("neg", s) << dest << " " << src << "\n";
+}
+
+void emit_add(const char* dest, const char* src1, const char* src2, std::ostream& s) {
+  emit_three_registers("add", dest, src1, src2, s);
+}
+
+void emit_addu(const char* dest, const char* src1, const char* src2, std::ostream& s) {
+  emit_three_registers("addu", dest, src1, src2, s);
+}
+
+void emit_sub(const char* dest, const char* src1, const char* src2, std::ostream& s) {
+  emit_three_registers("sub", dest, src1, src2, s);
+}
+
+void emit_mul(const char* dest, const char* src1, const char* src2, std::ostream& s) {
+  emit_three_registers("mul", dest, src1, src2, s);
+}
+
+void emit_div(const char* dest, const char* src1, const char* src2, std::ostream& s) {
+  emit_three_registers("div", dest, src1, src2, s);
+}
+
+void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
+                std::ostream& s) {
+  s << op << dest << " " << src1 << " " << src2 << "\n";
+}
+
+void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  instruction("addiu", s) << dest << " " << src << " " << imm << "\n";
+}
+
+void emit_sll(const char* dest, const char* src, int amount, std::ostream& s) {
+  instruction("sll", s) << dest << " " << src << " " << amount << "\n";
+}
+
+void emit_jalr(const char* reg, std::ostream& s) { instruction("jalr", s) << "\t" << reg << "\n"; }
+
+void emit_return(std::ostream& s) { instruction("jr", s) << "$ra\t\n"; }
+
+void emit_copy(std::ostream& s) { emit_jal(runtime_names::object_copy, s); }
+
+void emit_gc_assign(std::ostream& s) { emit_jal(runtime_names::gc_assign, s); }
+
+void emit_equality_test(std::ostream& s) { emit_jal(runtime_names::equality_test, s); }
+
+void emit_case_abort(std::ostream& s) { emit_jal(runtime_names::case_abort, s); }
+
+void emit_case_abort2(std::ostream& s) { emit_jal(runtime_names::case_abort2, s); }
+
+void emit_dispatch_abort(std::ostream& s) { emit_jal(runtime_names::dispatch_abort, s); }
+
+void emit_init(Symbol classname, std::ostream& s) {
+  instruction("jal", s);
+  emit_init_ref(classname, s);
+  s << "\n";
+}
+
+void emit_label_def(int n, std::ostream& s) {
+  emit_label_ref(n, s);
+  s << ":\n";
+}
+
+void emit_beqz(const char* reg, int n, std::ostream& s) {
+  instruction("beqz", s) << reg << " ";
+  emit_label_ref(n, s);
+  s << "\n";
+}
+
+void emit_beq(const char* a, const char* b, int n, std::ostream& s) {
+  emit_compare_branch("beq", a, b, n, s);
+}
+
+void emit_bne(const char* a, const char* b, int n, std::ostream& s) {
+  emit_compare_branch("bne", a, b, n, s);
+}
+
+void emit_bleq(const char* a, const char* b, int n, std::ostream& s) {
+  emit_compare_branch("ble", a, b, n, s);
+}
+
+void emit_blt(const char* a, const char* b, int n, std::ostream& s) {
+  emit_compare_branch("blt", a, b, n, s);
+}
+
+void emit_blti(const char* reg, int value, int n, std::ostream& s) {
+  emit_compare_imm_branch("blt", reg, value, n, s);
+}
+
+void emit_bgti(const char* reg, int value, int n, std::ostream& s) {
+  emit_compare_imm_branch("bgt", reg, value, n, s);
+}
+
+void emit_branch(int n, std::ostream& s) {
+  instruction("b", s);
+  emit_label_ref(n, s);
+  s << "\n";
+}
+
+void emit_push(const char* reg, std::ostream& s) {
+  emit_store(reg, 0, "$sp", s);
+  emit_addiu("$sp", "$sp", -word_size, s);
+}
+
+void emit_fetch_int(const char* dest, const char* obj, std::ostream& s) {
+  emit_load(dest, 3, obj, s);
+}
+
+void emit_store_int(const char* src, const char* obj, std::ostream& s) {
+  emit_store(src, 3, obj, s);
+}
+
+void emit_gc_check(const char* reg, std::ostream& s) {
+  if (!same_register(reg, "$a1")) emit_move("$a1", reg, s);
+  emit_jal(runtime_names::gc_check, s);
+}
+
+void emit_disptable_ref(Symbol classname, std::ostream& s) { s << classname << "_dispTab"; }
+
+void emit_protobj_ref(Symbol classname, std::ostream& s) { s << classname << "_protObj"; }
+
+void emit_init_ref(Symbol classname, std::ostream& s) { s << classname << "_init"; }
+
+void emit_method_ref(Symbol classname, Symbol methodname, std::ostream& s) {
+  s << classname << "." << methodname;
+}
+
+void emit_label_ref(int n, std::ostream& s) { s << "label" << n; }
+
+void emit_word(int value, std::ostream& s) { s << "\t.word\t" << value << "\n"; }
+
+void emit_word(const char* text, std::ostream& s) { s << "\t.word\t" << text << "\n"; }
+
+void emit_partial_word(std::ostream& s) { s << "\t.word\t"; }
+
+void emit_globl(const char* label, std::ostream& s) { s << "\t.globl\t" << label << "\n"; }
+
+void emit_label_line(const char* label, std::ostream& s) { s << label << ":\n"; }
+
+// ---------------------------------------------------------------------------------------------
+// String constant bodies.
+
+void ascii_mode(std::ostream& s) {
+  if (ascii) return;
+  s << "\t.ascii\t\"";
+  ascii = 1;
+}
+
+void byte_mode(std::ostream& s) {
+  if (!ascii) return;
+  s << "\"\n";
+  ascii = 0;
+}
+
+namespace {
+
+bool is_plain_ascii(unsigned char c) { return c >= 32 && c <= 127; }
+
+// Writes one byte of a string body in the mode it needs.
+void emit_string_byte(std::ostream& s, unsigned char c) {
+  switch (c) {
+    case '\n': ascii_mode(s); s << "\\n"; return;
+    case '\t': ascii_mode(s); s << "\\t"; return;
+    case '"': ascii_mode(s); s << "\\\""; return;
+    case '\\': byte_mode(s); s << "\t.byte\t92\n"; return;
+    default: break;
+  }
+  if (is_plain_ascii(c)) {
+    ascii_mode(s);
+    s << static_cast<char>(c);
+    return;
+  }
+  byte_mode(s);
+  s << "\t.byte\t" << static_cast<int>(c) << "\n";
+}
+
+}  // namespace
+
+void emit_string_constant(std::ostream& s, const char* text) {
+  ascii = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+    emit_string_byte(s, *p);
+  byte_mode(s);
+  s << "\t.byte\t0\t\n";
+}

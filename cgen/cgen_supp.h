@@ -1,0 +1,130 @@
+// Assembly emission: the one place where the generator's output text is formed.
+//
+// Every instruction, label reference and string-constant body the generator writes goes through
+// a function here. Each emit_ function writes exactly one line (unless its comment says
+// otherwise) to the stream it takes last: a tab after the mnemonic, one blank between operands,
+// word offsets printed as byte offsets, numbers in decimal. Registers are passed by name ("$a0");
+// two registers are the same register when their names are the same text.
+//
+// The names of the runtime system (the routines the output calls and the labels it defines for
+// the runtime) are fixed in `runtime_names` below, and nowhere else.
+#pragma once
+
+#include <iosfwd>
+
+#include "tables/stringtab.h"
+
+class BoolConst;
+
+namespace runtime_names {
+
+// Routines the generated code calls with jal.
+constexpr const char* object_copy = "Object.copy";
+constexpr const char* equality_test = "equality_test";
+constexpr const char* dispatch_abort = "_dispatch_abort";
+constexpr const char* case_abort = "_case_abort";
+constexpr const char* case_abort2 = "_case_abort2";
+constexpr const char* gc_check = "_gc_check";
+constexpr const char* gc_assign = "_GenGC_Assign";
+
+// Collector routines that the data section names, by collector (the value of cgen_Memmgr).
+constexpr const char* gc_init_names[] = {"_NoGC_Init", "_GenGC_Init", "_ScnGC_Init"};
+constexpr const char* gc_collect_names[] = {"_NoGC_Collect", "_GenGC_Collect", "_ScnGC_Collect"};
+
+// Labels the output defines and declares global for the runtime, in declaration order.
+constexpr const char* global_data_labels[] = {
+    "class_nameTab", "Main_protObj", "Int_protObj",  "String_protObj", "bool_const0",
+    "bool_const1",   "_int_tag",     "_bool_tag",    "_string_tag"};
+constexpr const char* int_tag = "_int_tag";
+constexpr const char* bool_tag = "_bool_tag";
+constexpr const char* string_tag = "_string_tag";
+constexpr const char* memmgr_initializer = "_MemMgr_INITIALIZER";
+constexpr const char* memmgr_collector = "_MemMgr_COLLECTOR";
+constexpr const char* memmgr_test = "_MemMgr_TEST";
+constexpr const char* heap_start = "heap_start";
+constexpr const char* global_text_labels[] = {"Main_init", "Int_init", "String_init", "Bool_init",
+                                              "Main.main"};
+
+// Labels the output defines without declaring them global.
+constexpr const char* class_name_table = "class_nameTab";
+constexpr const char* class_object_table = "class_objTab";
+
+}  // namespace runtime_names
+
+// Loads and stores; offset counts words and is printed as 4 * offset bytes.
+void emit_load(const char* dest, int offset, const char* base, std::ostream& s);
+void emit_store(const char* src, int offset, const char* base, std::ostream& s);
+
+void emit_load_imm(const char* dest, int value, std::ostream& s);
+void emit_load_address(const char* dest, const char* label, std::ostream& s);
+// Writes "\tla\t{dest} " without a line end; the caller writes a label and ends the line.
+void emit_partial_load_address(const char* dest, std::ostream& s);
+void emit_load_bool(const char* dest, const BoolConst& b, std::ostream& s);
+void emit_load_string(const char* dest, StringEntry* str, std::ostream& s);
+void emit_load_int(const char* dest, IntEntry* i, std::ostream& s);
+
+// Writes the move, or nothing when dest and src are the same register; with cgen_debug set, an
+// omitted move becomes a comment line and a trace line on the error stream.
+void emit_move(const char* dest, const char* src, std::ostream& s);
+
+void emit_neg(const char* dest, const char* src, std::ostream& s);
+void emit_add(const char* dest, const char* src1, const char* src2, std::ostream& s);
+void emit_addu(const char* dest, const char* src1, const char* src2, std::ostream& s);
+void emit_sub(const char* dest, const char* src1, const char* src2, std::ostream& s);
+void emit_mul(const char* dest, const char* src1, const char* src2, std::ostream& s);
+void emit_div(const char* dest, const char* src1, const char* src2, std::ostream& s);
+// op holds the mnemonic between tabs, for example "\tadd\t".
+void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
+                std::ostream& s);
+void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s);
+void emit_sll(const char* dest, const char* src, int amount, std::ostream& s);
+
+void emit_jalr(const char* reg, std::ostream& s);
+void emit_return(std::ostream& s);
+void emit_copy(std::ostream& s);
+void emit_gc_assign(std::ostream& s);
+void emit_equality_test(std::ostream& s);
+void emit_case_abort(std::ostream& s);
+void emit_case_abort2(std::ostream& s);
+void emit_dispatch_abort(std::ostream& s);
+void emit_init(Symbol classname, std::ostream& s);
+
+void emit_label_def(int n, std::ostream& s);
+void emit_beqz(const char* reg, int n, std::ostream& s);
+void emit_beq(const char* a, const char* b, int n, std::ostream& s);
+void emit_bne(const char* a, const char* b, int n, std::ostream& s);
+void emit_bleq(const char* a, const char* b, int n, std::ostream& s);
+void emit_blt(const char* a, const char* b, int n, std::ostream& s);
+void emit_blti(const char* reg, int value, int n, std::ostream& s);
+void emit_bgti(const char* reg, int value, int n, std::ostream& s);
+void emit_branch(int n, std::ostream& s);
+
+// Two lines: the store at 0($sp), then $sp lowered by one word.
+void emit_push(const char* reg, std::ostream& s);
+// Word 3 of an object: the raw value of an Int or a Bool.
+void emit_fetch_int(const char* dest, const char* obj, std::ostream& s);
+void emit_store_int(const char* src, const char* obj, std::ostream& s);
+// Passes reg to the heap checker in $a1 (no move when reg is $a1 already).
+void emit_gc_check(const char* reg, std::ostream& s);
+
+// Label references: the label text only, no line end.
+void emit_disptable_ref(Symbol classname, std::ostream& s);
+void emit_protobj_ref(Symbol classname, std::ostream& s);
+void emit_init_ref(Symbol classname, std::ostream& s);
+void emit_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
+void emit_label_ref(int n, std::ostream& s);
+
+// Data directives of the data section, one line each.
+void emit_word(int value, std::ostream& s);
+void emit_word(const char* text, std::ostream& s);
+// Writes "\t.word\t" without a line end; the caller writes a label and ends the line.
+void emit_partial_word(std::ostream& s);
+void emit_globl(const char* label, std::ostream& s);
+void emit_label_line(const char* label, std::ostream& s);
+
+// The body of a string constant: printable runs in .ascii directives, other bytes in .byte
+// directives, then the terminating zero byte. Several lines.
+void emit_string_constant(std::ostream& s, const char* text);
+// Open an .ascii directive unless one is open / close it if one is open.
+void ascii_mode(std::ostream& s);
+void byte_mode(std::ostream& s);

@@ -1,0 +1,167 @@
+// The emission functions: the exact line of every emitter and the string-constant bodies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "cgen/cgen.h"
+#include "cgen/cgen_supp.h"
+#include "driver/handle_flags.h"
+
+namespace {
+
+struct EmitCase {
+  const char* name;
+  std::function<void(std::ostream&)> emit;
+  const char* expected;
+};
+
+std::string emitted(const std::function<void(std::ostream&)>& emit) {
+  std::ostringstream out;
+  emit(out);
+  return out.str();
+}
+
+TEST(Emit, EveryEmitterWritesItsExactText) {
+  // Entries made directly, so that nothing is interned in the test process.
+  static IdEntry main_class("Main", 4, 0);
+  static IdEntry method_name("f", 1, 1);
+  static StringEntry hello("hello", 5, 9);
+  static IntEntry seven("7", 1, 4);
+  const EmitCase cases[] = {
+      {"load", [](std::ostream& s) { emit_load("$t1", 2, "$a0", s); }, "\tlw\t$t1 8($a0)\n"},
+      {"load negative", [](std::ostream& s) { emit_load("$a0", -1, "$fp", s); },
+       "\tlw\t$a0 -4($fp)\n"},
+      {"store", [](std::ostream& s) { emit_store("$s1", 0, "$fp", s); }, "\tsw\t$s1 0($fp)\n"},
+      {"load_imm", [](std::ostream& s) { emit_load_imm("$t1", -12, s); }, "\tli\t$t1 -12\n"},
+      {"load_address", [](std::ostream& s) { emit_load_address("$t1", "class_objTab", s); },
+       "\tla\t$t1 class_objTab\n"},
+      {"partial_load_address", [](std::ostream& s) { emit_partial_load_address("$a0", s); },
+       "\tla\t$a0 "},
+      {"load_bool", [](std::ostream& s) { emit_load_bool("$a0", truebool, s); },
+       "\tla\t$a0 bool_const1\n"},
+      {"load_string", [](std::ostream& s) { emit_load_string("$a0", &hello, s); },
+       "\tla\t$a0 str_const9\n"},
+      {"load_int", [](std::ostream& s) { emit_load_int("$s1", &seven, s); },
+       "\tla\t$s1 int_const4\n"},
+      {"move", [](std::ostream& s) { emit_move("$a0", "$s0", s); }, "\tmove\t$a0 $s0\n"},
+      {"move omitted", [](std::ostream& s) { emit_move("$a0", "$a0", s); }, ""},
+      {"neg", [](std::ostream& s) { emit_neg("$t1", "$t1", s); }, "\tneg\t$t1 $t1\n"},
+      {"add", [](std::ostream& s) { emit_add("$t1", "$t1", "$t2", s); }, "\tadd\t$t1 $t1 $t2\n"},
+      {"addu", [](std::ostream& s) { emit_addu("$t1", "$t1", "$t2", s); },
+       "\taddu\t$t1 $t1 $t2\n"},
+      {"sub", [](std::ostream& s) { emit_sub("$t1", "$t1", "$t2", s); }, "\tsub\t$t1 $t1 $t2\n"},
+      {"mul", [](std::ostream& s) { emit_mul("$t1", "$t1", "$t2", s); }, "\tmul\t$t1 $t1 $t2\n"},
+      {"div", [](std::ostream& s) { emit_div("$t1", "$t1", "$t2", s); }, "\tdiv\t$t1 $t1 $t2\n"},
+      {"binop", [](std::ostream& s) { emit_binop("\tsub\t", "$t1", "$t1", "$t2", s); },
+       "\tsub\t$t1 $t1 $t2\n"},
+      {"addiu", [](std::ostream& s) { emit_addiu("$sp", "$sp", -12, s); },
+       "\taddiu\t$sp $sp -12\n"},
+      {"sll", [](std::ostream& s) { emit_sll("$t2", "$t2", 3, s); }, "\tsll\t$t2 $t2 3\n"},
+      {"jalr", [](std::ostream& s) { emit_jalr("$t1", s); }, "\tjalr\t\t$t1\n"},
+      {"return", [](std::ostream& s) { emit_return(s); }, "\tjr\t$ra\t\n"},
+      {"copy", [](std::ostream& s) { emit_copy(s); }, "\tjal\tObject.copy\n"},
+      {"gc_assign", [](std::ostream& s) { emit_gc_assign(s); }, "\tjal\t_GenGC_Assign\n"},
+      {"equality_test", [](std::ostream& s) { emit_equality_test(s); },
+       "\tjal\tequality_test\n"},
+      {"case_abort", [](std::ostream& s) { emit_case_abort(s); }, "\tjal\t_case_abort\n"},
+      {"case_abort2", [](std::ostream& s) { emit_case_abort2(s); }, "\tjal\t_case_abort2\n"},
+      {"dispatch_abort", [](std::ostream& s) { emit_dispatch_abort(s); },
+       "\tjal\t_dispatch_abort\n"},
+      {"init", [](std::ostream& s) { emit_init(&main_class, s); }, "\tjal\tMain_init\n"},
+      {"label_def", [](std::ostream& s) { emit_label_def(17, s); }, "label17:\n"},
+      {"beqz", [](std::ostream& s) { emit_beqz("$t1", 3, s); }, "\tbeqz\t$t1 label3\n"},
+      {"beq", [](std::ostream& s) { emit_beq("$t1", "$zero", 3, s); },
+       "\tbeq\t$t1 $zero label3\n"},
+      {"bne", [](std::ostream& s) { emit_bne("$a0", "$zero", 4, s); },
+       "\tbne\t$a0 $zero label4\n"},
+      {"bleq", [](std::ostream& s) { emit_bleq("$t1", "$t2", 5, s); },
+       "\tble\t$t1 $t2 label5\n"},
+      {"blt", [](std::ostream& s) { emit_blt("$t1", "$t2", 6, s); }, "\tblt\t$t1 $t2 label6\n"},
+      {"blti", [](std::ostream& s) { emit_blti("$t2", 4, 7, s); }, "\tblt\t$t2 4 label7\n"},
+      {"bgti", [](std::ostream& s) { emit_bgti("$t2", 9, 7, s); }, "\tbgt\t$t2 9 label7\n"},
+      {"branch", [](std::ostream& s) { emit_branch(8, s); }, "\tb\tlabel8\n"},
+      {"push", [](std::ostream& s) { emit_push("$a0", s); },
+       "\tsw\t$a0 0($sp)\n\taddiu\t$sp $sp -4\n"},
+      {"fetch_int", [](std::ostream& s) { emit_fetch_int("$t1", "$a0", s); },
+       "\tlw\t$t1 12($a0)\n"},
+      {"store_int", [](std::ostream& s) { emit_store_int("$t1", "$a0", s); },
+       "\tsw\t$t1 12($a0)\n"},
+      {"gc_check of $a1", [](std::ostream& s) { emit_gc_check("$a1", s); },
+       "\tjal\t_gc_check\n"},
+      {"gc_check of $s0", [](std::ostream& s) { emit_gc_check("$s0", s); },
+       "\tmove\t$a1 $s0\n\tjal\t_gc_check\n"},
+      {"disptable_ref", [](std::ostream& s) { emit_disptable_ref(&main_class, s); },
+       "Main_dispTab"},
+      {"protobj_ref", [](std::ostream& s) { emit_protobj_ref(&main_class, s); }, "Main_protObj"},
+      {"init_ref", [](std::ostream& s) { emit_init_ref(&main_class, s); }, "Main_init"},
+      {"method_ref", [](std::ostream& s) { emit_method_ref(&main_class, &method_name, s); },
+       "Main.f"},
+      {"label_ref", [](std::ostream& s) { emit_label_ref(12, s); }, "label12"},
+      {"string code_ref", [](std::ostream& s) { hello.code_ref(s); }, "str_const9"},
+      {"int code_ref", [](std::ostream& s) { seven.code_ref(s); }, "int_const4"},
+      {"bool code_ref", [](std::ostream& s) { falsebool.code_ref(s); }, "bool_const0"},
+  };
+  for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+}
+
+TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {
+  cgen_debug = 1;
+  testing::internal::CaptureStderr();
+  std::string text = emitted([](std::ostream& s) { emit_move("$a0", "$a0", s); });
+  std::string trace = testing::internal::GetCapturedStderr();
+  cgen_debug = 0;
+  EXPECT_EQ("#\tmove\t$a0 $a0\n", text);
+  EXPECT_EQ("    Omitting move from $a0 to $a0\n", trace);
+}
+
+TEST(Emit, BoolConstantObjects) {
+  EXPECT_EQ("\t.word\t-1\nbool_const1:\n\t.word\t3\n\t.word\t4\n\t.word\tBool_dispTab\n\t.word\t1\n",
+            emitted([](std::ostream& s) { truebool.code_def(s, 3); }));
+  EXPECT_EQ(0, falsebool.val);
+  EXPECT_EQ(1, truebool.val);
+}
+
+TEST(EmitDeathTest, BoolConstOutsideZeroAndOne) {
+  EXPECT_DEATH(BoolConst(2), "i == 0 \\|\\| i == 1");
+}
+
+TEST(Emit, StringConstantBodies) {
+  struct Row {
+    const char* text;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"", "\t.byte\t0\t\n"},
+      {"hi", "\t.ascii\t\"hi\"\n\t.byte\t0\t\n"},
+      {"ab\"c\n", "\t.ascii\t\"ab\\\"c\\n\"\n\t.byte\t0\t\n"},
+      {"a\\b", "\t.ascii\t\"a\"\n\t.byte\t92\n\t.ascii\t\"b\"\n\t.byte\t0\t\n"},
+      {"\\", "\t.byte\t92\n\t.byte\t0\t\n"},
+      {"x\ty", "\t.ascii\t\"x\\ty\"\n\t.byte\t0\t\n"},
+      {"\n", "\t.ascii\t\"\\n\"\n\t.byte\t0\t\n"},
+      {"\a", "\t.byte\t7\n\t.byte\t0\t\n"},
+      {"a\x7f", "\t.ascii\t\"a\x7f\"\n\t.byte\t0\t\n"},
+      {"\xc8", "\t.byte\t200\n\t.byte\t0\t\n"},
+      {"a\x01\x02z", "\t.ascii\t\"a\"\n\t.byte\t1\n\t.byte\t2\n\t.ascii\t\"z\"\n\t.byte\t0\t\n"},
+      {"\xff\"", "\t.byte\t255\n\t.ascii\t\"\\\"\"\n\t.byte\t0\t\n"},
+      {" ~", "\t.ascii\t\" ~\"\n\t.byte\t0\t\n"},
+  };
+  for (const Row& row : rows) {
+    std::ostringstream out;
+    emit_string_constant(out, row.text);
+    EXPECT_EQ(row.expected, out.str()) << "text: " << testing::PrintToString(row.text);
+  }
+}
+
+TEST(Emit, ModeSwitchesOpenAndCloseAsciiOnce) {
+  std::ostringstream out;
+  ascii_mode(out);
+  ascii_mode(out);
+  out << "x";
+  byte_mode(out);
+  byte_mode(out);
+  EXPECT_EQ("\t.ascii\t\"x\"\n", out.str());
+}
+
+}  // namespace
