@@ -1,9 +1,15 @@
 # Stand-in for the runtime system, for checking that generated programs assemble and link in
 # SPIM before the real runtime exists. Every routine the generated code names is defined and
-# returns at once; __start ends the program without running it.
+# returns at once; __start prints "loaded" and ends the program without running it.
+	.data
+stub_loaded:
+	.asciiz	"loaded\n"
 	.text
 	.globl	__start
 __start:
+	la	$a0 stub_loaded
+	li	$v0 4
+	syscall
 	li	$v0 10
 	syscall
 Object.copy:

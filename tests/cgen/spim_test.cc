@@ -1,0 +1,97 @@
+// Generated programs load in SPIM: the assembler accepts every line and every label resolves.
+//
+// The runtime is stood in for by tests/cgen/runtime_stub.s, which defines every routine the
+// output names as an immediate return and a __start that prints "loaded" and exits. The program
+// and the stub are joined into one file and loaded with -noexception, so nothing of SPIM's own
+// start-up code is involved.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/cgen/cgen_test_support.h"
+
+namespace {
+
+using namespace cgen_test;
+
+bool spim_available() {
+  return vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0;
+}
+
+// Loads assembly with the stub runtime; returns what SPIM printed on both streams after its
+// banner, which is exactly "loaded\n" when the program assembled and linked.
+std::string load_in_spim(const std::string& assembly) {
+  std::string dir = vorn_test::binary_dir() + "/tests";
+  std::string path = dir + "/spim_load_test.s";
+  vorn_test::write_file(
+      path, assembly + vorn_test::read_file(vorn_test::source_dir() + "/tests/cgen/runtime_stub.s"));
+  vorn_test::RunResult r =
+      vorn_test::run_program({"/usr/bin/spim", "-noexception", "-file", path}, dir);
+  std::string out = r.out;
+  std::size_t banner_end = out.find("copyright notice.\n");
+  if (banner_end != std::string::npos) out = out.substr(banner_end + 18);
+  return out + r.err;
+}
+
+// One class per kind of expression, with strings, integers, case, let, loops and both
+// dispatches, in a hierarchy of three user classes.
+Program every_kind_of_expression() {
+  Feature shape_area = method0("area", "Int", int_lit("0"));
+  Class_ shape = klass("Shape", "IO", features({attribute("name", "String", str_lit("shape")),
+                                                attribute("sides", "Int"), shape_area}));
+  Expression side_times_side = mul(var("side"), var("side"));
+  Class_ square = klass("Square", "Shape",
+                        features({attribute("side", "Int", int_lit("3")),
+                                  method0("area", "Int", side_times_side)}));
+  Expression describe = typcase(
+      var("s"), cases({branch(id("q"), id("Square"), str_lit("square")),
+                       branch(id("o"), id("Object"), str_lit("other\t\"thing\"\n\\"))}));
+  Expression counting = loop(lt(var("i"), int_lit("10")),
+                             assign(id("i"), plus(var("i"), divide(int_lit("4"), int_lit("2")))));
+  Expression checks = block(exprs({
+      isvoid(var("s")), comp(leq(var("i"), neg(sub(int_lit("1"), var("i"))))),
+      eq(var("s"), new_(id("Square"))), new_(id("SELF_TYPE")), bool_const(0),
+      dispatch(typed(var("s"), "Shape"), id("area"), nil_Expressions()),
+      static_dispatch(typed(var("s"), "Shape"), id("Shape"), id("area"), nil_Expressions()),
+      self_call("out_string", {str_lit("\xc8\x7f\a")}), describe, counting}));
+  Expression body = let(id("s"), id("Shape"), new_(id("Square")),
+                        let(id("i"), id("Int"), no_expr(),
+                            cond(isvoid(var("s")), var("self"), checks)));
+  Class_ main = klass("Main", "IO", features({method0("main", "Object", body)}));
+  return program_of({shape, square, main});
+}
+
+struct FlagCase {
+  const char* name;
+  std::function<void()> set_flags;
+};
+
+TEST(Spim, EveryKindOfExpressionLoadsUnderEveryFlag) {
+  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  const FlagCase flags[] = {
+      {"defaults", [] {}},
+      {"-g", [] { cgen_Memmgr = 1; }},
+      {"-g -t", [] { cgen_Memmgr = 1; cgen_Memmgr_Test = 1; }},
+      {"-T", [] { cgen_Memmgr_Debug = 1; }},
+      {"no register allocation", [] { disable_reg_alloc = true; }},
+      {"debug comments", [] { cgen_debug = 1; }},
+  };
+  for (const FlagCase& f : flags) {
+    SCOPED_TRACE(f.name);
+    std::string assembly = generate([&f] {
+      f.set_flags();
+      return every_kind_of_expression();
+    });
+    ASSERT_NE(std::string::npos, assembly.find("Main.main:\n"));
+    EXPECT_EQ("loaded\n", load_in_spim(assembly));
+  }
+}
+
+TEST(Spim, StubReportsWhatItCannotLoad) {
+  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tla\t$a0 nowhere\n"));
+  EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tlw\t$a0 12(\n"));
+}
+
+}  // namespace
