@@ -16,6 +16,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <iostream>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,8 +39,62 @@ void trace(const char* text) {
   if (cgen_debug) std::cerr << text << "\n";
 }
 
-// The name of the internal temporary that keeps a left operand or a table address alive.
-Symbol internal_temporary() { return idtable.add_string("_1"); }
+// The name of the internal temporary that keeps a left operand or a table address alive,
+// interned in idtable on first use; the entry stays the answer of later add_string calls.
+Symbol internal_temporary() {
+  static Symbol name = idtable.add_string("_1");
+  return name;
+}
+
+// The answer that lookup gives for key, remembered in memo.
+template <class Key, class Data, class Lookup>
+Data* remembered(std::unordered_map<Key, Data*>& memo, Key key, Lookup lookup) {
+  auto found = memo.find(key);
+  if (found != memo.end()) return found->second;
+  Data* answer = lookup();
+  memo.emplace(key, answer);
+  return answer;
+}
+
+// stringtable.lookup_string(text) and inttable.lookup_string(text), remembered by text. A table
+// holds each text once and never removes an entry, so an answer once found stays the answer; a
+// text that is not in its table still stops the process in lookup_string.
+StringEntry* string_constant(const char* text) {
+  static std::unordered_map<std::string, StringEntry*> memo;
+  return remembered(memo, std::string(text), [text] { return stringtable.lookup_string(text); });
+}
+
+IntEntry* int_constant(const char* text) {
+  static std::unordered_map<std::string, IntEntry*> memo;
+  return remembered(memo, std::string(text), [text] { return inttable.lookup_string(text); });
+}
+
+// inttable.add_int(length), remembered by length: once interned, the same entry is the answer.
+IntEntry* length_constant_of(int length) {
+  static std::unordered_map<int, IntEntry*> memo;
+  return remembered(memo, length, [length] { return inttable.add_int(length); });
+}
+
+// The elements of list in order: the elements that the index loop (i < len(), nth(i)) visits,
+// gathered in one walk with an explicit stack instead of one descent per index. A null element
+// ends the process as nth does.
+template <class Elem>
+std::vector<Elem> elements_of(list_node<Elem>* list) {
+  std::vector<Elem> elements;
+  std::vector<list_node<Elem>*> pending{list};
+  while (!pending.empty()) {
+    list_node<Elem>* l = pending.back();
+    pending.pop_back();
+    if (auto* both = dynamic_cast<append_node<Elem>*>(l)) {
+      pending.push_back(both->back);
+      pending.push_back(both->front);
+    } else if (auto* one = dynamic_cast<single_list_node<Elem>*>(l)) {
+      if (one->element == nullptr) list_index_out_of_range();
+      elements.push_back(one->element);
+    }
+  }
+  return elements;
+}
 
 // Calls visit on root and on every class below it: each class before its subclasses, the
 // subclasses in children order.
@@ -98,7 +154,7 @@ void StringEntry::code_ref(std::ostream& s) { s << "str_const" << index; }
 // The length is interned as an integer constant before anything is written, so it is written
 // among the integer constants that follow the strings.
 void StringEntry::code_def(std::ostream& s, int stringclasstag) {
-  IntEntry* length_constant = inttable.add_int(length);
+  IntEntry* length_constant = length_constant_of(length);
   emit_word(-1, s);
   code_ref(s);
   s << ":\n";
@@ -211,8 +267,7 @@ void CgenClassTable::install_class(CgenNode* nd) {
 }
 
 void CgenClassTable::install_classes(Classes classes) {
-  for (int i = 0; i < classes->len(); i++)
-    install_class(new CgenNode(classes->nth(i), UserClass, this));
+  for (Class_ c : elements_of(classes)) install_class(new CgenNode(c, UserClass, this));
 }
 
 // Links every installed class to its parent. Walking newest first while add_child prepends
@@ -315,7 +370,7 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_bindings.enterscope();
   attribute_types.enterscope();
   attribute_inits.enterscope();
-  for (int i = 0; i < features->len(); i++) features->nth(i)->layout_feature(this);
+  for (Feature f : elements_of(features)) f->layout_feature(this);
 }
 
 void CgenNode::lay_out_child(CgenNode* child) {
@@ -502,9 +557,9 @@ namespace {
 void code_default_value(Symbol type, std::ostream& s) {
   emit_partial_word(s);
   if (type == Int)
-    inttable.lookup_string("0")->code_ref(s);
+    int_constant("0")->code_ref(s);
   else if (type == Str)
-    stringtable.lookup_string("")->code_ref(s);
+    string_constant("")->code_ref(s);
   else if (type == Bool)
     falsebool.code_ref(s);
   else
@@ -591,10 +646,9 @@ void LocalBinding::code_update(const char* src, std::ostream& s) {
 // ---------------------------------------------------------------------------------------------
 // Code environments.
 
-CgenEnvTopLevel::CgenEnvTopLevel(SymbolTable<Symbol, int>* class_tag_table,
-                                 SymbolTable<Symbol, int>* class_max_child_table,
-                                 SymbolTable<Symbol, MethodOffsets>* method_tables,
-                                 int num_classes)
+CgenEnvTopLevel::CgenEnvTopLevel(ClassTagTable* class_tag_table,
+                                 ClassTagTable* class_max_child_table,
+                                 ClassMethodTables* method_tables, int num_classes)
     : class_tag_table(class_tag_table),
       class_max_child_table(class_max_child_table),
       method_tables(method_tables),
@@ -615,7 +669,7 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
       next_formal(formals->len() + num_temps + 2),
       num_temps(num_temps),
       next_temp(0) {
-  for (int i = 0; i < formals->len(); i++) add_formal(formals->nth(i)->get_name());
+  for (Formal f : elements_of(formals)) add_formal(f->get_name());
   var_bindings.addid(self, new SelfBinding());
 }
 
@@ -730,7 +784,7 @@ CalcTemp* count_with_temporary(CalcTemp* ct, Expression first, Expression second
 }
 
 CalcTemp* count_each(CalcTemp* ct, Expressions list) {
-  for (int i = 0; i < list->len(); i++) list->nth(i)->calc_temps(ct);
+  for (Expression e : elements_of(list)) e->calc_temps(ct);
   return ct;
 }
 
@@ -795,7 +849,7 @@ CalcTemp* loop_class::calc_temps(CalcTemp* ct) {
 
 CalcTemp* typcase_class::calc_temps(CalcTemp* ct) {
   expr->calc_temps(ct);
-  for (int i = 0; i < cases->len(); i++) cases->nth(i)->calc_temps(ct);
+  for (Case c : elements_of(cases)) c->calc_temps(ct);
   return ct;
 }
 
@@ -869,7 +923,7 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
   CgenEnvClassLevel* class_env = class_environment(env);
-  for (int i = 0; i < features->len(); i++) features->nth(i)->code_method(s, class_env);
+  for (Feature f : elements_of(features)) f->code_method(s, class_env);
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
@@ -918,7 +972,7 @@ namespace {
 
 // Evaluates the arguments first to last and pushes each value.
 void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
-  for (int i = 0; i < args->len(); i++) emit_push(args->nth(i)->code(s, env, "$a0"), s);
+  for (Expression arg : elements_of(args)) emit_push(arg->code(s, env, "$a0"), s);
 }
 
 // Continues at label when reg holds an object; otherwise calls abort with the class's file name
@@ -926,7 +980,7 @@ void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
 void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
                     std::ostream& s, CgenEnvironment* env) {
   emit_bne(reg, "$zero", label, s);
-  emit_load_string("$a0", stringtable.lookup_string(env->filename->get_string()), s);
+  emit_load_string("$a0", string_constant(env->filename->get_string()), s);
   emit_load_imm("$t1", line, s);
   emit_abort(s);
   emit_label_def(label, s);
@@ -1017,7 +1071,7 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
 
 const char* block_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   const char* r = "$a0";
-  for (int i = 0; i < body->len(); i++) r = body->nth(i)->code(s, env, "$a0");
+  for (Expression e : elements_of(body)) r = e->code(s, env, "$a0");
   return r;
 }
 
@@ -1027,9 +1081,9 @@ namespace {
 // holds it ($zero, void, for every class but Int, String and Bool).
 const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
   if (type == Int) {
-    emit_load_int(dest, inttable.lookup_string("0"), s);
+    emit_load_int(dest, int_constant("0"), s);
   } else if (type == Str) {
-    emit_load_string(dest, stringtable.lookup_string(""), s);
+    emit_load_string(dest, string_constant(""), s);
   } else if (type == Bool) {
     emit_load_bool(dest, falsebool, s);
   } else {
@@ -1079,8 +1133,7 @@ const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const cha
   code_void_exit(r, l, line_number, emit_case_abort2, s, env);
   emit_load("$t2", 0, r, s);
   std::vector<std::pair<int, Case>> by_tag;
-  for (int i = 0; i < cases->len(); i++)
-    by_tag.emplace_back(env->lookup_tag(cases->nth(i)->get_type_decl()), cases->nth(i));
+  for (Case c : elements_of(cases)) by_tag.emplace_back(env->lookup_tag(c->get_type_decl()), c);
   std::stable_sort(by_tag.begin(), by_tag.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [tag, branch] : by_tag) {
@@ -1240,12 +1293,12 @@ const char* isvoid_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* int_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_int(target, inttable.lookup_string(literal->get_string()), s);
+  emit_load_int(target, int_constant(literal->get_string()), s);
   return target;
 }
 
 const char* string_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_string(target, stringtable.lookup_string(literal->get_string()), s);
+  emit_load_string(target, string_constant(literal->get_string()), s);
   return target;
 }
 

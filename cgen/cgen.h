@@ -10,6 +10,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <unordered_map>
 
 #include "cgen/cgen_supp.h"
 #include "tables/stringtab.h"
@@ -58,7 +59,47 @@ class MethodBinding {
   void code_ref(std::ostream& s);
 };
 
+// A SymbolTable that also keeps a hash index of its bindings while it has its first and only
+// scope, which is how the generator's class-wide tables are used: their look-ups then cost O(1)
+// instead of a walk over every class. Any other use of scopes retires the index, and the table
+// answers from its scopes alone; either way every answer is the plain table's.
+template <class SYM, class DAT>
+class IndexedTable : public SymbolTable<SYM, DAT> {
+  using Plain = SymbolTable<SYM, DAT>;
+
+ public:
+  void enterscope() {
+    Plain::enterscope();
+    state = state == State::fresh ? State::indexed : State::plain;
+    index.clear();
+  }
+  void exitscope() {
+    Plain::exitscope();
+    state = State::plain;
+    index.clear();
+  }
+  void addid(SYM s, DAT* i) {
+    Plain::addid(s, i);
+    if (state == State::indexed) index[s] = i;
+  }
+  DAT* lookup(SYM s) const { return state == State::indexed ? indexed(s) : Plain::lookup(s); }
+  DAT* probe(SYM s) const { return state == State::indexed ? indexed(s) : Plain::probe(s); }
+
+ private:
+  enum class State { fresh, indexed, plain };
+
+  DAT* indexed(SYM s) const {
+    auto found = index.find(s);
+    return found == index.end() ? nullptr : found->second;
+  }
+
+  State state = State::fresh;
+  std::unordered_map<SYM, DAT*> index;
+};
+
 using MethodOffsets = SymbolTable<Symbol, int>;
+using ClassTagTable = IndexedTable<Symbol, int>;
+using ClassMethodTables = IndexedTable<Symbol, MethodOffsets>;
 using DispatchSlots = SymbolTable<int, MethodBinding>;
 using VarBindings = SymbolTable<Symbol, VarBinding>;
 using AttributeInits = SymbolTable<int, attr_class>;
@@ -66,14 +107,14 @@ using AttributeTypes = SymbolTable<int, Entry>;
 
 // The class map (class name to node) and the class-wide tables. Constructing it generates the
 // whole program on the given stream.
-class CgenClassTable : public SymbolTable<Symbol, CgenNode> {
+class CgenClassTable : public IndexedTable<Symbol, CgenNode> {
  public:
   int num_classes;
   List<CgenNode>* nodes;  // installed classes, newest first
-  SymbolTable<Symbol, int> class_to_tag_table;
-  SymbolTable<Symbol, int> class_to_max_child_tag_table;
-  SymbolTable<int, StringEntry> tag_to_class_table;
-  SymbolTable<Symbol, MethodOffsets> table_of_method_tables;
+  ClassTagTable class_to_tag_table;
+  ClassTagTable class_to_max_child_tag_table;
+  IndexedTable<int, StringEntry> tag_to_class_table;
+  ClassMethodTables table_of_method_tables;
   std::ostream& stream;
 
   CgenClassTable(Classes classes, std::ostream& s);
@@ -223,14 +264,13 @@ class LocalBinding : public VarBinding {
 // The program-wide tables that code generation consults.
 class CgenEnvTopLevel {
  public:
-  SymbolTable<Symbol, int>* class_tag_table;
-  SymbolTable<Symbol, int>* class_max_child_table;
-  SymbolTable<Symbol, MethodOffsets>* method_tables;
+  ClassTagTable* class_tag_table;
+  ClassTagTable* class_max_child_table;
+  ClassMethodTables* method_tables;
   int num_classes;
 
-  CgenEnvTopLevel(SymbolTable<Symbol, int>* class_tag_table,
-                  SymbolTable<Symbol, int>* class_max_child_table,
-                  SymbolTable<Symbol, MethodOffsets>* method_tables, int num_classes);
+  CgenEnvTopLevel(ClassTagTable* class_tag_table, ClassTagTable* class_max_child_table,
+                  ClassMethodTables* method_tables, int num_classes);
 };
 
 // The tables of one class: its method slots and its attributes.
