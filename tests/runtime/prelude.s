@@ -458,3 +458,77 @@ Main_init:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 12
 	jr	$ra	
+#
+# Test helpers (not generated code). Each keeps $s0-$s6 and $fp, like the runtime.
+#
+# t_print: prints the String in $a0 with IO.out_string on self ($s0).
+t_print:
+	sw	$ra 0($sp)
+	addiu	$sp $sp -4
+	sw	$a0 0($sp)
+	addiu	$sp $sp -4
+	move	$a0 $s0
+	jal	IO.out_string
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+# t_print_int: prints the Int in $a0 with IO.out_int on self ($s0).
+t_print_int:
+	sw	$ra 0($sp)
+	addiu	$sp $sp -4
+	sw	$a0 0($sp)
+	addiu	$sp $sp -4
+	move	$a0 $s0
+	jal	IO.out_int
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+# t_new_int: returns in $a0 a new Int holding the raw value in $a1.
+t_new_int:
+	sw	$ra 0($sp)
+	addiu	$sp $sp -4
+	sw	$a1 t_value
+	la	$a0 Int_protObj
+	jal	Object.copy
+	lw	$a1 t_value
+	sw	$a1 12($a0)
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+# t_print_raw: prints the raw integer in $a1, then a blank.
+t_print_raw:
+	sw	$ra 0($sp)
+	addiu	$sp $sp -4
+	jal	t_new_int
+	jal	t_print_int
+	la	$a0 t_blank
+	jal	t_print
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+# t_newline: prints a newline.
+t_newline:
+	la	$a0 t_nl
+	j	t_print
+	.data
+t_value:
+	.word	0
+	.word	-1
+t_blank:
+	.word	5
+	.word	5
+	.word	String_dispTab
+	.word	int_const1
+	.ascii	" "
+	.byte	0
+	.align	2
+	.word	-1
+t_nl:
+	.word	5
+	.word	5
+	.word	String_dispTab
+	.word	int_const1
+	.ascii	"\n"
+	.byte	0
+	.align	2
+	.text

@@ -1,20 +1,15 @@
-# Start-up: Main is made, initialized and sent main(); a program that returns ends with 0.
+# Start-up: Main is a copy of Main_protObj that Main_init initialized (seven is 7 in the copy
+# and still 0 in the prototype); a program whose main returns ends with status 0.
 	.data
 	.word	-1
 s_hello:
 	.word	5
 	.word	8
 	.word	String_dispTab
-	.word	int_const14
-	.ascii	"Hello, World.\n"
+	.word	int_const13
+	.ascii	"Hello, World."
 	.byte	0
 	.align	2
-	.word	-1
-int_const14:
-	.word	3
-	.word	4
-	.word	Int_dispTab
-	.word	14
 	.text
 Main.main:
 	addiu	$sp $sp -12
@@ -28,8 +23,17 @@ Main.main:
 	addiu	$sp $sp -4
 	move	$a0 $s0
 	lw	$t1 8($a0)
-	lw	$t1 12($t1)
+	lw	$t1 12($t1)			# out_string through the dispatch table
 	jalr	$t1
+	jal	t_newline
+	lw	$a1 16($s0)
+	lw	$a1 12($a1)
+	jal	t_print_raw			# self.seven
+	la	$a1 Main_protObj
+	lw	$a1 16($a1)
+	lw	$a1 12($a1)
+	jal	t_print_raw			# the prototype's seven
+	jal	t_newline
 	lw	$fp 12($sp)
 	lw	$s0 8($sp)
 	lw	$ra 4($sp)
