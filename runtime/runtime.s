@@ -155,6 +155,8 @@ _machine_fault:
 	li	$k1 9
 	beq	$k0 $k1 _fault_divzero
 	jal	_error_begin
+	la	$a0 _msg_prefix
+	jal	_print_cstr
 	la	$a0 _msg_exception
 	jal	_print_cstr
 	move	$a0 $k0
