@@ -522,9 +522,10 @@ _NoGC_Init_size:
 	jr	$ra
 
 #
-# _NoGC_Collect: $a1 = bytes needed. Makes room for them by doubling the heap (or growing it by
-# the request when that is larger), within the heap limit; stops with "out of memory" when the
-# limit does not allow it. Moves nothing. Changes $t0-$t3, $a0, $v0.
+# _NoGC_Collect: $a1 = bytes needed, $a0 = the object being copied (left as it is). Makes room
+# for the request by doubling the heap (or growing it by the request when that is larger),
+# within the heap limit; stops with "out of memory" when the limit does not allow it. Moves
+# nothing. Changes $t0-$t3, $a2, $v0.
 #
 _NoGC_Collect:
 	lw	$t0 _heap_alloc
@@ -533,28 +534,31 @@ _NoGC_Collect:
 	bleu	$t0 $t1 _NoGC_Collect_done
 	lw	$t2 _heap_lo
 	subu	$t2 $t1 $t2			# current size
-	subu	$a0 $t0 $t1			# shortfall
-	bgeu	$a0 $t2 _NoGC_Collect_fit
-	move	$a0 $t2				# double
+	subu	$a2 $t0 $t1			# shortfall
+	bgeu	$a2 $t2 _NoGC_Collect_fit
+	move	$a2 $t2				# double
 _NoGC_Collect_fit:
-	addiu	$a0 $a0 7
+	addiu	$a2 $a2 7
 	li	$t3 -8
-	and	$a0 $a0 $t3
+	and	$a2 $a2 $t3
 	lw	$t3 _heap_limit
 	subu	$t3 $t3 $t2			# room left under the limit
-	bleu	$a0 $t3 _NoGC_Collect_grow
-	li	$a0 -8
-	and	$a0 $t3 $a0
-	addu	$t3 $t1 $a0
+	bleu	$a2 $t3 _NoGC_Collect_grow
+	li	$a2 -8
+	and	$a2 $t3 $a2
+	addu	$t3 $t1 $a2
 	bgtu	$t0 $t3 _out_of_memory
 _NoGC_Collect_grow:
-	addu	$t1 $t1 $a0
+	addu	$t1 $t1 $a2
 	sw	$t1 _heap_end
-	addiu	$sp $sp -4
+	addiu	$sp $sp -8
 	sw	$ra 4($sp)
+	sw	$a0 8($sp)
+	move	$a0 $a2
 	jal	_sbrk
+	lw	$a0 8($sp)
 	lw	$ra 4($sp)
-	addiu	$sp $sp 4
+	addiu	$sp $sp 8
 _NoGC_Collect_done:
 	jr	$ra
 
