@@ -497,6 +497,38 @@ _copy_bytes_done:
 	jr	$ra
 
 #
+# _copy_words: copies $a2 words from $a1 to $a3, four at a time after the odd ones; leaves $a1
+# and $a3 after the words copied. Changes $a1-$a3, $t0-$t2, $v1.
+#
+_copy_words:
+	andi	$t0 $a2 3
+	srl	$a2 $a2 2
+	beqz	$t0 _copy_words_fours
+_copy_words_one:
+	lw	$t1 0($a1)
+	sw	$t1 0($a3)
+	addiu	$a1 $a1 4
+	addiu	$a3 $a3 4
+	addiu	$t0 $t0 -1
+	bnez	$t0 _copy_words_one
+_copy_words_fours:
+	beqz	$a2 _copy_words_done
+	lw	$t0 0($a1)
+	lw	$t1 4($a1)
+	lw	$t2 8($a1)
+	lw	$v1 12($a1)
+	sw	$t0 0($a3)
+	sw	$t1 4($a3)
+	sw	$t2 8($a3)
+	sw	$v1 12($a3)
+	addiu	$a1 $a1 16
+	addiu	$a3 $a3 16
+	addiu	$a2 $a2 -1
+	b	_copy_words_fours
+_copy_words_done:
+	jr	$ra
+
+#
 # Collector without collection: the heap only grows.
 #
 
@@ -641,7 +673,7 @@ _ScnGC_Collect:
 #
 # _gc_flip: evacuates the live objects of [$a0, $a1) to the space at $a2 and makes that space the
 # current one, of _gc_semi bytes; the space at $a0 becomes the other one.
-# Changes $t0-$t9, $v0, $s0-$s6, $a0-$a3.
+# Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
 #
 _gc_flip:
 	addiu	$sp $sp -4
@@ -660,10 +692,12 @@ _gc_flip:
 
 #
 # _gc_grow_if_needed: after a flip, grows the semispaces when the live data, the pending request
-# and the stack together take more than half a semispace: the new size is the old one doubled
-# until it holds twice that amount, within the heap limit. The live data then move to the upper
-# half of the grown region, which lies above the old region whenever the size at least doubles.
-# Changes $t0-$t9, $v0, $s0-$s6, $a0-$a3.
+# and the stack together take more than half a semispace: the new size S' is the old size S
+# doubled until it holds twice that amount, within the heap limit. The region [lo, lo + 2S)
+# becomes [lo, lo + 2S'): the current space becomes [lo, lo + S'), which holds the live data
+# where they are (in the old upper space, whole when S' >= 2S), and the free space [lo + S',
+# lo + 2S') lies above the old region. When S' < 2S the live data first move down to lo.
+# Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
 #
 _gc_grow_if_needed:
 	lw	$t0 _heap_alloc
@@ -694,9 +728,9 @@ _gc_grow_sized:
 	sw	$t3 _gc_grow_to
 	sll	$t4 $t2 1
 	bgeu	$t3 $t4 _gc_grow_extend
-	lw	$a0 _gc_cur			# grows by less than double: first bring the
-	lw	$t5 _heap_lo			# live data down to the lower space, which
-	beq	$a0 $t5 _gc_grow_extend		# the new upper space does not overlap
+	lw	$a0 _gc_cur			# less than double: bring the live data down
+	lw	$t5 _heap_lo
+	beq	$a0 $t5 _gc_grow_extend
 	lw	$a1 _heap_alloc
 	move	$a2 $t5
 	jal	_gc_flip
@@ -708,12 +742,10 @@ _gc_grow_extend:
 	jal	_sbrk
 	lw	$t3 _gc_grow_to
 	sw	$t3 _gc_semi
-	lw	$a0 _gc_cur
-	lw	$a1 _heap_alloc
-	lw	$a2 _heap_lo
-	addu	$a2 $a2 $t3
-	jal	_gc_flip
-	lw	$t0 _heap_lo			# the lower space is the free one
+	lw	$t0 _heap_lo
+	sw	$t0 _gc_cur
+	addu	$t0 $t0 $t3
+	sw	$t0 _heap_end
 	sw	$t0 _gc_other
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
@@ -724,7 +756,7 @@ _gc_grow_done:
 # _gc_evacuate: Cheney's copy. Forwards every stack word between $sp and _stack_top, then scans
 # the copied objects in order and forwards their reference fields. From-space is [$a0, $a1),
 # to-space starts at $a2. Returns $v0 = the end of the copied objects.
-# Changes $t0-$t9, $v0, $s0-$s6, $a0.
+# Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
 # Registers while it runs: $s0 lowest object address in from-space, $s1 end of from-space,
 # $s2 next free byte of to-space, $s3 scan pointer, $s4-$s6 the Int, Bool and String tags.
 #
@@ -779,7 +811,7 @@ _gc_evacuate_done:
 # _gc_forward: $a0 = any word. Returns $v0 = the word to store in its place: the new address of
 # a from-space object (copying it to $s2 on its first visit and leaving the new address behind),
 # or the word itself when it does not refer to a from-space object.
-# Changes $t0-$t4, $v0, $s2.
+# Changes $t0-$t4, $v0, $v1, $a1-$a3, $s2.
 #
 _gc_forward:
 	move	$v0 $a0
@@ -796,19 +828,17 @@ _gc_forward:
 	lw	$v0 4($a0)
 	jr	$ra
 _gc_forward_copy:
-	lw	$t2 4($a0)			# size in words
-	addiu	$t3 $a0 -4			# copy from the -1 word on
-	sll	$t2 $t2 2
-	addiu	$t2 $t2 4
-	addu	$t2 $t3 $t2			# end of the source
+	lw	$a2 4($a0)			# size in words
+	addiu	$a2 $a2 1			# and the -1 word
+	addiu	$a1 $a0 -4
+	move	$a3 $s2
 	addiu	$v0 $s2 4			# the new address
-_gc_forward_word:
-	lw	$t4 0($t3)
-	sw	$t4 0($s2)
-	addiu	$t3 $t3 4
-	addiu	$s2 $s2 4
-	bne	$t3 $t2 _gc_forward_word
-	sw	$t1 0($a0)			# leave the forwarding address behind
+	move	$t4 $ra
+	jal	_copy_words
+	move	$ra $t4
+	move	$s2 $a3
+	li	$t1 _GC_FORWARDED		# leave the forwarding address behind
+	sw	$t1 0($a0)
 	sw	$v0 4($a0)
 _gc_forward_done:
 	jr	$ra
@@ -869,16 +899,10 @@ Object.copy:
 	addiu	$t0 $t0 1
 	sll	$t0 $t0 2
 	jal	_alloc
-	lw	$t0 4($a0)			# $a0 may have moved: read it again
-	sll	$t0 $t0 2
-	addu	$t0 $a0 $t0			# end of the source
-	move	$t1 $v0
-_copy_word:
-	lw	$t2 0($a0)
-	sw	$t2 0($t1)
-	addiu	$a0 $a0 4
-	addiu	$t1 $t1 4
-	bne	$a0 $t0 _copy_word
+	lw	$a2 4($a0)			# $a0 may have moved: read it there
+	move	$a1 $a0
+	move	$a3 $v0
+	jal	_copy_words
 	move	$a0 $v0
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
