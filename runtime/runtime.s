@@ -41,19 +41,24 @@
 # routine's contract ($t0-$t9, $v0, $v1, $a0-$a3) may change. $at belongs to the assembler.
 #
 # Memory management. The heap lives above the program's static data and grows with sbrk; nothing
-# on it is ever returned to the simulator. Without a collector (_NoGC_*) the heap is one region
-# that only grows, doubling each time it is full. With the collector (_GenGC_*, and _ScnGC_*,
-# which are the same collector) the heap is split into two semispaces and a Cheney copying
-# collection moves the objects that are still reachable from the current space into the other
-# one. A copying collector was chosen because the simulator is slow (each instruction counts):
-# its cost is proportional to the live data only, it needs neither mark bits nor free lists, it
-# compacts, and allocation is a pointer bump. The price is half the heap held in reserve. The
-# roots are $s0-$s6, the object being copied ($a0 at an allocation) and every stack word between
-# $sp and the top of the stack; a word is taken as a reference only when it points, word-aligned,
-# into the allocated part of the current space at a word preceded by -1. Static objects are
-# outside the heap and are never moved. After a collection the heap grows when the live data,
-# the request and the stack together exceed half a semispace: the semispaces then at least double
-# (counting the stack keeps root scanning in proportion to the allocation between collections).
+# on it is ever returned to the simulator, and it never takes more than the heap limit. Without
+# a collector (_NoGC_*) the heap is one region that only grows, doubling each time it is full.
+# With the collector (_GenGC_*, and _ScnGC_*, which are the same collector) the heap is two
+# semispaces, and a Cheney copying collection moves the objects still reachable from the current
+# space into the other one when the current space is full (with _MemMgr_TEST set, before every
+# allocation). A copying collector was chosen because the simulator is slow and every
+# instruction counts: a collection costs in proportion to the live data only, needs neither mark
+# bits nor free lists, compacts, and leaves allocation a pointer bump; the price is half the heap
+# held in reserve. A generational scheme would need the remembered set of _GenGC_Assign and a
+# second collector; with the live data of programs run in a simulator, a single copying space
+# already keeps collections short. The roots are $s0-$s6, the object being copied ($a0 at an
+# allocation) and every stack word between $sp and the top of the stack; a word is taken as a
+# reference only when it points, word-aligned, into the allocated part of the current space at a
+# word preceded by -1, so code addresses, stack addresses, void and static objects (which are
+# never moved) are left alone. After a collection the semispaces grow when the live data, the
+# request and the stack take more than half of one: they at least double, in place (counting the
+# stack keeps root scanning in proportion to the allocation between collections). When the limit
+# does not let the live data and the request fit, the program stops with "out of memory".
 # _GenGC_Assign is not needed by a copying collector and returns at once.
 #
 
@@ -78,7 +83,6 @@ _ns_size:	.word	0			# allocation, one word per routine (none of
 _ap_old:	.word	0			# them runs inside another's allocation)
 _ap_count:	.word	0
 _ii_value:	.word	0
-_gc_grow_to:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
 _chk_t0:	.word	0			# _gc_check's saved registers
 _chk_t1:	.word	0
@@ -693,11 +697,11 @@ _gc_flip:
 #
 # _gc_grow_if_needed: after a flip, grows the semispaces when the live data, the pending request
 # and the stack together take more than half a semispace: the new size S' is the old size S
-# doubled until it holds twice that amount, within the heap limit. The region [lo, lo + 2S)
-# becomes [lo, lo + 2S'): the current space becomes [lo, lo + S'), which holds the live data
-# where they are (in the old upper space, whole when S' >= 2S), and the free space [lo + S',
-# lo + 2S') lies above the old region. When S' < 2S the live data first move down to lo.
-# Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
+# doubled until it holds twice that amount, within the heap limit. The live data stay where the
+# flip put them, at the start d of the current space: the spaces become [d, d + S') and
+# [d + S', d + 2S'), and the data segment grows to d + 2S'. When d is the upper space, the
+# lower one, at most half the new size, is left unused from then on.
+# Changes $t0-$t5, $v0, $a0.
 #
 _gc_grow_if_needed:
 	lw	$t0 _heap_alloc
@@ -715,38 +719,29 @@ _gc_grow_if_needed:
 _gc_grow_double:
 	sll	$t3 $t3 1
 	bltu	$t3 $t0 _gc_grow_double
-	lw	$t4 _heap_limit
+	lw	$t4 _heap_lo			# the largest size the limit allows here
+	lw	$t5 _heap_limit
+	addu	$t4 $t4 $t5
+	lw	$t5 _gc_cur
+	subu	$t4 $t4 $t5
 	srl	$t4 $t4 1
 	li	$t5 -8
-	and	$t4 $t4 $t5			# the largest semispace allowed
+	and	$t4 $t4 $t5
 	bleu	$t3 $t4 _gc_grow_sized
 	move	$t3 $t4
 _gc_grow_sized:
 	bleu	$t3 $t2 _gc_grow_done		# at the limit: keep the heap as it is
+	sw	$t3 _gc_semi
+	lw	$t0 _gc_cur
+	addu	$t1 $t0 $t3
+	sw	$t1 _heap_end
+	sw	$t1 _gc_other
+	addu	$t1 $t1 $t3			# the new end of the heap
+	lw	$a0 _data_end
+	subu	$a0 $t1 $a0
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	sw	$t3 _gc_grow_to
-	sll	$t4 $t2 1
-	bgeu	$t3 $t4 _gc_grow_extend
-	lw	$a0 _gc_cur			# less than double: bring the live data down
-	lw	$t5 _heap_lo
-	beq	$a0 $t5 _gc_grow_extend
-	lw	$a1 _heap_alloc
-	move	$a2 $t5
-	jal	_gc_flip
-_gc_grow_extend:
-	lw	$t3 _gc_grow_to
-	lw	$t2 _gc_semi
-	subu	$a0 $t3 $t2
-	sll	$a0 $a0 1
 	jal	_sbrk
-	lw	$t3 _gc_grow_to
-	sw	$t3 _gc_semi
-	lw	$t0 _heap_lo
-	sw	$t0 _gc_cur
-	addu	$t0 $t0 $t3
-	sw	$t0 _heap_end
-	sw	$t0 _gc_other
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 _gc_grow_done:

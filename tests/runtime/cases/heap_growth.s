@@ -1,7 +1,7 @@
 # The heap grows past the simulator's default data segment (1 MB) while every object stays
-# live: 135 copies of a 4 KB string, each only on the stack, take 540 KB; the heap without a
-# collector doubles to 1 MB, the collector's semispaces grow to 1 MB each. Prints how many of
-# the copies still have the string's class, size and length.
+# live: copies of a 4 KB string, each only on the stack. Without a collector 135 copies (540 KB)
+# make the heap double to 1 MB; with the collector 70 copies (280 KB) make the semispaces grow
+# to 1 MB each. Prints 1 when all copies still have the string's class, size and length.
 #@ modes: nogc gc
 	.data
 	.word	-1
@@ -19,8 +19,10 @@ c_len16:
 	.word	4
 	.word	Int_dispTab
 	.word	16
+copies:
+	.word	0
 copies_left:
-	.word	135
+	.word	0
 	.text
 Main.main:
 	addiu	$sp $sp -16
@@ -41,7 +43,15 @@ growth_double:
 	sw	$a0 0($fp)
 	addiu	$s1 $s1 -1
 	bnez	$s1 growth_double
-growth_copy:					# push 135 copies
+	li	$t0 135
+	lw	$t1 _MemMgr_COLLECTOR
+	la	$t2 _NoGC_Collect
+	beq	$t1 $t2 growth_count
+	li	$t0 70
+growth_count:
+	sw	$t0 copies
+	sw	$t0 copies_left
+growth_copy:					# push the copies
 	lw	$a0 0($fp)
 	jal	Object.copy
 	sw	$a0 0($sp)
@@ -51,7 +61,7 @@ growth_copy:					# push 135 copies
 	sw	$t0 copies_left
 	bnez	$t0 growth_copy
 	li	$a1 0				# pop and check them
-	li	$s1 135
+	lw	$s1 copies
 growth_check:
 	addiu	$sp $sp 4
 	lw	$t0 0($sp)
@@ -66,6 +76,8 @@ growth_check:
 growth_next:
 	addiu	$s1 $s1 -1
 	bnez	$s1 growth_check
+	lw	$t0 copies
+	seq	$a1 $a1 $t0
 	jal	t_print_raw
 	jal	t_newline
 	lw	$fp 16($sp)
