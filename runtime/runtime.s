@@ -80,8 +80,8 @@ _num_classes:	.word	0			# number of classes in class_nameTab
 _out_midline:	.word	0			# 1 when the last byte printed was not a newline
 _ni_value:	.word	0			# raw values that routines keep across an
 _ns_size:	.word	0			# allocation, one word per routine (none of
-_ap_old:	.word	0			# them runs inside another's allocation)
-_ap_count:	.word	0
+_in_pieces:	.word	0			# them runs inside another's allocation)
+_in_length:	.word	0
 _ii_value:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
 _chk_t0:	.word	0			# _gc_check's saved registers
@@ -1000,59 +1000,59 @@ _read_chunk_done:
 #
 # IO.in_string: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new
 # String with the line's characters, without the newline; the empty string at end of input.
-# Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# A long line is read in pieces, each kept on the stack as a String until the last one is read,
+# then joined once. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 IO.in_string:
-	addiu	$sp $sp -8
+	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	sw	$zero 8($sp)			# the line so far
-_in_string_chunk:
+	sw	$zero _in_pieces
+	sw	$zero _in_length
+_in_string_piece:
 	jal	_read_chunk
 	move	$a2 $v0
-	lw	$a0 8($sp)
-	jal	_append_chunk
-	sw	$v0 8($sp)
-	lw	$t0 _in_done
-	beqz	$t0 _in_string_chunk
-	lw	$a0 8($sp)
-	lw	$ra 4($sp)
-	addiu	$sp $sp 8
-	jr	$ra
-
-#
-# _append_chunk: $a0 = a String or void (taken as empty), $a2 = number of bytes in _in_buf.
-# Returns $v0 = a new String holding $a0's characters followed by those bytes.
-# Changes $t0-$t9, $v0, $v1, $a0-$a3.
-#
-_append_chunk:
-	addiu	$sp $sp -8
-	sw	$ra 4($sp)
-	sw	$a2 _ap_count
-	move	$t0 $zero
-	beqz	$a0 _append_chunk_sized
-	lw	$t0 12($a0)
-	lw	$t0 12($t0)
-_append_chunk_sized:
-	sw	$t0 _ap_old
-	addu	$a2 $a2 $t0
-	jal	_new_string			# $a0 is kept as a root
-	sw	$v0 8($sp)
-	beqz	$a0 _append_chunk_new
-	addiu	$a1 $a0 16
-	addiu	$a3 $v0 16
-	lw	$a2 _ap_old
-	jal	_copy_bytes
-_append_chunk_new:
-	lw	$v0 8($sp)
-	lw	$t0 _ap_old
-	addiu	$a3 $v0 16
-	addu	$a3 $a3 $t0
+	lw	$t0 _in_length
+	addu	$t0 $t0 $a2
+	sw	$t0 _in_length
+	move	$a0 $zero
+	jal	_new_string
+	sw	$v0 0($sp)			# the piece, kept on the stack
+	addiu	$sp $sp -4
+	lw	$t0 _in_pieces
+	addiu	$t0 $t0 1
+	sw	$t0 _in_pieces
 	la	$a1 _in_buf
-	lw	$a2 _ap_count
+	addiu	$a3 $v0 16
+	lw	$a2 12($v0)
+	lw	$a2 12($a2)
 	jal	_copy_bytes
-	lw	$v0 8($sp)
+	lw	$t0 _in_done
+	beqz	$t0 _in_string_piece
+	lw	$t0 _in_pieces
+	lw	$a0 4($sp)			# one piece: the line itself
+	beq	$t0 1 _in_string_done
+	lw	$a2 _in_length			# several: join them, the first is the deepest
+	move	$a0 $zero
+	jal	_new_string
+	addiu	$a3 $v0 16
+	lw	$t5 _in_pieces
+	sll	$t5 $t5 2
+	addu	$t5 $sp $t5
+_in_string_join:
+	lw	$a1 0($t5)
+	lw	$a2 12($a1)
+	lw	$a2 12($a2)
+	addiu	$a1 $a1 16
+	jal	_copy_bytes
+	addiu	$t5 $t5 -4
+	bne	$t5 $sp _in_string_join
+	move	$a0 $v0
+_in_string_done:
+	lw	$t0 _in_pieces
+	sll	$t0 $t0 2
+	addu	$sp $sp $t0
 	lw	$ra 4($sp)
-	addiu	$sp $sp 8
+	addiu	$sp $sp 4
 	jr	$ra
 
 #
