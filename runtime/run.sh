@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 
 cat "$runtime_dir/runtime.s" "$program" > "$work/run.s"
 spim -quiet -noexception -ldata 536870912 -lstack 16777216 -file "$work/run.s" "$@" \
-  2>"$work/errors" | tail -n +5
+  2>"$work/errors" | sed -u 1,4d
 status=${PIPESTATUS[0]}
 cat "$work/errors" >&2
 if [ "$status" -eq 0 ] && [ -s "$work/errors" ]; then status=1; fi

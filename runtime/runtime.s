@@ -11,7 +11,7 @@
 #
 #   cat runtime/runtime.s PROGRAM.s > RUN.s
 #   spim -quiet -noexception -ldata 536870912 -lstack 16777216 -file RUN.s [HEAP_LIMIT] \
-#     | tail -n +5
+#     | sed -u 1,4d
 #
 #   - `-noexception` keeps SPIM's own exception handler and start-up code out: this file has the
 #     handler (at 0x80000180) and the entry point __start. (Given with -exception_file instead,
@@ -23,13 +23,14 @@
 #     "out of memory", because SPIM halts with status 0 when an sbrk goes past -ldata.
 #   - `-lstack` lets the stack grow to 16 MiB (SPIM's default is 512 KiB).
 #   - SPIM prints a banner of four lines on standard output before the program runs: drop
-#     exactly those. The exit status of `spim` is the program's, because the runtime ends with
-#     syscall 17 (exit2): 0 after Main.main returns, 1 after a runtime error.
+#     exactly those, and pass the rest on unbuffered (SPIM flushes the program's output before
+#     it reads input, so prompts show before the program waits). The exit status of `spim` is
+#     the program's, because the runtime ends with syscall 17 (exit2): 0 after Main.main
+#     returns, 1 after a runtime error.
 #   - SPIM ends with status 0 and a message on its error stream, without running our handler, in
 #     three cases: assembler errors, a stack past -lstack, and a jump to a word that is not an
 #     instruction. A caller that sees status 0 with a non-empty error stream must treat the run
 #     as failed. runtime/run.sh does all of the above.
-#   - SPIM writes the program's output through its own buffered standard output.
 #
 # Object layout: word 0 class tag, word 1 size in words, word 2 dispatch table, then attributes;
 # every object, static or on the heap, is preceded by a word holding -1.
