@@ -110,7 +110,6 @@ _msg_newline:	.asciiz	"\n"
 _GC_FORWARDED = -2				# tag word of an object that has been moved
 _GC_FIRST_SEMI = 65536				# first semispace size, in bytes
 _NOGC_FIRST = 65536				# first heap size without a collector
-_DATA_BASE = 0x10000000				# where the simulator's data segment starts
 
 	.globl	Object.copy
 	.globl	Object.abort
@@ -355,7 +354,7 @@ _sbrk:
 #
 # _heap_region: starts the heap at the current break, aligned to 8 bytes, and extends the data
 # segment by $a1 bytes (a multiple of 8) for it. Returns $v0 = the heap's first byte.
-# Changes $a0, $a1, $t0, $v0.
+# Changes $a0, $t0, $v0.
 #
 _heap_region:
 	addiu	$sp $sp -4
