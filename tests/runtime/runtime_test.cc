@@ -59,7 +59,8 @@ std::vector<std::string> directive(const std::string& text, const std::string& k
   std::string marker = "#@ " + key + ":";
   std::size_t at = text.find(marker);
   if (at == std::string::npos) return words;
-  std::istringstream line(text.substr(at + marker.size(), text.find('\n', at) - at));
+  at += marker.size();
+  std::istringstream line(text.substr(at, text.find('\n', at) - at));
   for (std::string word; line >> word;) words.push_back(word);
   return words;
 }
