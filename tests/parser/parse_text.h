@@ -26,10 +26,11 @@ inline int read_text(char* buf, int max) {
 
 }  // namespace parse_text_detail
 
-// Parses `text` as the file `name`, adding its classes to `parser`; returns the number of errors
-// reported on `errors`.
+// Parses `text` as the file `name`, adding its classes to `parser`, with the scanner's trace off as
+// every driver has it; returns the number of errors reported on `errors`.
 inline int parse_text(ProgramParser& parser, const std::string& text, const char* name,
                       std::ostream& errors) {
+  yy_flex_debug = 0;
   parse_text_detail::next_byte = text.data();
   parse_text_detail::bytes_left = text.size();
   vorn_lex_set_reader(parse_text_detail::read_text);
