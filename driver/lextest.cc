@@ -21,6 +21,7 @@ void list_tokens(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);  // the listing goes through cout's own buffer
   handle_flags(argc, argv);
   for (int i = optind; i < argc; ++i) {
     fin = std::fopen(argv[i], "r");

@@ -7,7 +7,27 @@
 #include "driver/utilities.h"
 #include "tables/stringtab_functions.h"
 
-Entry::Entry(const char* s, int l, int i) : text(new char[l + 1]), length(l), index(i) {
+namespace {
+
+// Room for the texts of entries, handed out in pieces; entries are never freed.
+char* allocate_text(int size) {
+  constexpr int chunk_size = 64 * 1024;
+  static char* chunk = nullptr;
+  static int left = 0;
+  if (size > chunk_size / 8) return new char[size];
+  if (size > left) {
+    chunk = new char[chunk_size];
+    left = chunk_size;
+  }
+  char* text = chunk;
+  chunk += size;
+  left -= size;
+  return text;
+}
+
+}  // namespace
+
+Entry::Entry(const char* s, int l, int i) : text(allocate_text(l + 1)), length(l), index(i) {
   std::strncpy(text, s, l);
   text[l] = '\0';
 }

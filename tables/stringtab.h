@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <vector>
 
 // A singly linked list cell, built by prepending.
 template <class T>
@@ -74,7 +75,9 @@ using StringEntryP = StringEntry*;
 using IntEntryP = IntEntry*;
 
 // The interning table of one entry class: all entries, newest first, numbered from 0 in order of
-// first insertion. The member functions are defined in stringtab_functions.h.
+// first insertion. A hash index beside the list finds a text in constant time; it changes nothing
+// that can be seen (the list, the numbering and the entries stay as they would be without it).
+// The member functions are defined in stringtab_functions.h.
 template <class Elem>
 class StringTable {
  public:
@@ -94,6 +97,23 @@ class StringTable {
  protected:
   List<Elem>* entries;
   int index;
+
+ private:
+  // One slot of the hash index; the entry's text and length are repeated to spare a visit to
+  // the entry on a probe.
+  struct Slot {
+    Elem* entry;  // nullptr marks a free slot
+    const char* text;
+    unsigned hash;
+    int length;
+  };
+
+  Elem* find(const char* s, int len, unsigned hash) const;
+  void insert_in_index(const Slot& slot);
+  void grow_index();
+
+  std::vector<Slot> slots;     // open addressing, at most half full
+  std::vector<Elem*> by_index;  // the entries by sequence number
 };
 
 class StrTable : public StringTable<StringEntry> {
