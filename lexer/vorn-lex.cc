@@ -404,9 +404,18 @@ struct PackedKeywords {
 
 constexpr PackedKeywords packed_keywords;
 
+// The letters that begin keywords, as bits from 'a' up.
+constexpr uint32_t keyword_initials() {
+  uint32_t letters = 0;
+  for (const Keyword& k : keywords) letters |= 1u << (k.text[0] - 'a');
+  return letters;
+}
+
 // The keyword that the whole word [s, s + len) spells, or nullptr.
 const Keyword* find_keyword(const char* s, int len) {
   if (len < 2 || len > 8) return nullptr;
+  unsigned initial = static_cast<unsigned>((s[0] | 0x20) - 'a');
+  if (initial >= 26 || ((keyword_initials() >> initial) & 1) == 0) return nullptr;
   uint64_t word = pack_lower(s, len);
   for (int i = 0; i < keyword_count; ++i) {
     if (packed_keywords.text[i] != word || packed_keywords.length[i] != len) continue;
@@ -514,9 +523,21 @@ int match_initial(char* tok, int c) {
   }
 }
 
+// Passes over blanks and newlines from p on, counting the lines. Without the trace this is
+// all that rules 1 and 2 do, so their matches need not be made one by one.
+inline char* skip_blanks_and_newlines(char* p) {
+  for (;; ++p) {
+    if (*p == '\n')
+      count_line();
+    else if (!in_class(*p, blank))
+      return p;
+  }
+}
+
 int scan_initial() {
   for (;;) {
     char* tok = begin_match();
+    if (!yy_flex_debug) tok = skip_blanks_and_newlines(tok);
     int c = static_cast<unsigned char>(*tok);
     if (c == 0) c = first_byte(tok);
     if (c == no_more) return end_of_input();

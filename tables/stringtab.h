@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -26,6 +27,10 @@ void list_print(Stream& str, List<T>* l) {
   for (; l != nullptr; l = l->tail) str << *(l->head) << " ";
   str << "]\n";
 }
+
+// Memory for the string tables' entries, list cells and texts, which are never freed: size
+// bytes aligned to `align`.
+void* string_table_memory(size_t size, size_t align);
 
 // An interned text with its sequence number in its table.
 class Entry {
@@ -99,20 +104,20 @@ class StringTable {
   int index;
 
  private:
-  // One slot of the hash index; the entry's text and length are repeated to spare a visit to
-  // the entry on a probe.
-  struct Slot {
-    Elem* entry;  // nullptr marks a free slot
-    const char* text;
-    unsigned hash;
-    int length;
+  // One bucket of the hash index: an entry with its hash, its length and the first bytes of
+  // its text, so that most probes read nothing but the bucket.
+  struct Bucket {
+    uint32_t hash;
+    int32_t length;
+    Elem* entry;  // nullptr marks a free bucket
+    char prefix[16];
   };
 
   Elem* find(const char* s, int len, unsigned hash) const;
-  void insert_in_index(const Slot& slot);
+  void insert_in_index(const Bucket& bucket);
   void grow_index();
 
-  std::vector<Slot> slots;     // open addressing, at most half full
+  std::vector<Bucket> buckets;  // open addressing, at most three quarters full
   std::vector<Elem*> by_index;  // the entries by sequence number
 };
 

@@ -6,23 +6,40 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "tables/stringtab.h"
 
-// A hash of the len bytes at s, eight at a time.
+inline uint64_t load_8_bytes(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t load_4_bytes(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+inline uint64_t mix_into_hash(uint64_t h, uint64_t w) {
+  h = (h ^ w) * 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 32);
+}
+
+// A hash of the len bytes at s, read eight at a time (the last eight overlapping the others).
 inline unsigned string_table_hash(const char* s, int len) {
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(len);
-  int i = 0;
-  for (; i + 8 <= len; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
+  if (len >= 8) {
+    for (int i = 0; i + 8 < len; i += 8) h = mix_into_hash(h, load_8_bytes(s + i));
+    h = mix_into_hash(h, load_8_bytes(s + len - 8));
+  } else if (len >= 4) {
+    h = mix_into_hash(h, load_4_bytes(s) | load_4_bytes(s + len - 4) << 32);
+  } else if (len > 0) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
+    h = mix_into_hash(h, u[0] | u[len / 2] << 8 | u[len - 1] << 16);
   }
-  uint64_t tail = 0;
-  for (int shift = 0; i < len; ++i, shift += 8)
-    tail |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << shift;
-  h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+  h *= 0xc4ceb9fe1a85ec53ULL;
   return static_cast<unsigned>(h ^ (h >> 29));
 }
 
@@ -35,14 +52,14 @@ inline int bounded_length(const char* s, int max) {
 
 // Whether the len bytes at a and b are the same.
 inline bool same_bytes(const char* a, const char* b, int len) {
-  int i = 0;
-  for (; i + 8 <= len; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
+  if (len >= 8) {
+    for (int i = 0; i + 8 < len; i += 8)
+      if (load_8_bytes(a + i) != load_8_bytes(b + i)) return false;
+    return load_8_bytes(a + len - 8) == load_8_bytes(b + len - 8);
   }
-  for (; i < len; ++i)
+  if (len >= 4)
+    return load_4_bytes(a) == load_4_bytes(b) && load_4_bytes(a + len - 4) == load_4_bytes(b + len - 4);
+  for (int i = 0; i < len; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
@@ -50,33 +67,36 @@ inline bool same_bytes(const char* a, const char* b, int len) {
 // The entry with the text [s, s + len), whose hash is `hash`, or nullptr.
 template <class Elem>
 Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
-  if (slots.empty()) return nullptr;
-  size_t mask = slots.size() - 1;
+  if (buckets.empty()) return nullptr;
+  size_t mask = buckets.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots[i];
-    if (slot.entry == nullptr) return nullptr;
+    const Bucket& b = buckets[i];
+    if (b.entry == nullptr) return nullptr;
+    if (b.hash != hash || b.length != len) continue;
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (slot.hash == hash && slot.length == len && same_bytes(slot.text, s, len))
-      return slot.entry;
+    if (len <= 16 && same_bytes(b.prefix, s, len)) return b.entry;
+    if (len > 16 && same_bytes(b.prefix, s, 16) &&
+        same_bytes(b.entry->get_string() + 16, s + 16, len - 16))
+      return b.entry;
   }
 }
 
 template <class Elem>
-void StringTable<Elem>::insert_in_index(const Slot& slot) {
-  size_t mask = slots.size() - 1;
-  size_t i = slot.hash & mask;
-  while (slots[i].entry != nullptr) i = (i + 1) & mask;
-  slots[i] = slot;
+void StringTable<Elem>::insert_in_index(const Bucket& bucket) {
+  size_t mask = buckets.size() - 1;
+  size_t i = bucket.hash & mask;
+  while (buckets[i].entry != nullptr) i = (i + 1) & mask;
+  buckets[i] = bucket;
 }
 
 // Doubles the hash index.
 template <class Elem>
 void StringTable<Elem>::grow_index() {
-  std::vector<Slot> old_slots;
-  old_slots.swap(slots);
-  slots.assign(old_slots.empty() ? 64 : 2 * old_slots.size(), Slot{nullptr, nullptr, 0, 0});
-  for (const Slot& slot : old_slots)
-    if (slot.entry != nullptr) insert_in_index(slot);
+  std::vector<Bucket> old_buckets;
+  old_buckets.swap(buckets);
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr, {}});
+  for (const Bucket& b : old_buckets)
+    if (b.entry != nullptr) insert_in_index(b);
 }
 
 // Interns the first min(strlen(s), maxchars) characters of s and returns the entry; an existing
@@ -86,11 +106,13 @@ Elem* StringTable<Elem>::add_string(const char* s, int maxchars) {
   int len = bounded_length(s, maxchars);
   unsigned hash = string_table_hash(s, len);
   if (Elem* old = find(s, len, hash)) return old;
-  Elem* e = new Elem(s, len, index++);
-  entries = new List<Elem>(e, entries);
+  Elem* e = new (string_table_memory(sizeof(Elem), alignof(Elem))) Elem(s, len, index++);
+  entries = new (string_table_memory(sizeof(List<Elem>), alignof(List<Elem>))) List<Elem>(e, entries);
   by_index.push_back(e);
-  if (2 * by_index.size() > slots.size()) grow_index();
-  insert_in_index(Slot{e, e->get_string(), hash, len});
+  if (4 * by_index.size() > 3 * buckets.size()) grow_index();
+  Bucket bucket{hash, len, e, {}};
+  std::memcpy(bucket.prefix, s, static_cast<size_t>(len < 16 ? len : 16));
+  insert_in_index(bucket);
   return e;
 }
 
