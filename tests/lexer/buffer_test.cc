@@ -94,6 +94,7 @@ TEST(ScannerBuffer, NulBytesAreData) {
 
 // The same texts read from real files through `fin`, with the scanner's own reads.
 TEST(ScannerBuffer, FilesReadThroughFinGiveTheSameTokens) {
+  yy_flex_debug = 0;
   for (const TextCase& c : texts_across_refills()) {
     SCOPED_TRACE(c.name);
     char path[] = "/tmp/vorn_buffer_XXXXXX";
@@ -116,6 +117,7 @@ TEST(ScannerBuffer, FilesReadThroughFinGiveTheSameTokens) {
 }
 
 TEST(ScannerBuffer, NullFinReadsAsAnEmptyFile) {
+  yy_flex_debug = 0;
   vorn_lex_reset();
   fin = nullptr;
   EXPECT_EQ(0, vorn_yylex());
@@ -126,6 +128,7 @@ int failing_reader(char*, int) { return -1; }
 TEST(ScannerBufferDeathTest, FailedReadIsFatal) {
   EXPECT_EXIT(
       {
+        yy_flex_debug = 0;
         vorn_lex_reset();
         vorn_lex_set_reader(failing_reader);
         vorn_yylex();

@@ -35,10 +35,11 @@ int read_from_source(char* buf, int max) {
 
 }  // namespace
 
-std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts) {
+std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts, bool trace) {
   std::ostringstream listing;
   source.cuts = cuts;
   source.random.seed(cuts.seed);
+  yy_flex_debug = trace ? 1 : 0;
   vorn_lex_reset();
   vorn_lex_set_reader(read_from_source);
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -50,6 +51,7 @@ std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts) {
     while ((token = vorn_yylex()) != 0) dump_vorn_token(listing, curr_lineno, token, vorn_yylval);
   }
   vorn_lex_set_reader(nullptr);
+  yy_flex_debug = 0;
   return listing.str();
 }
 

@@ -15,8 +15,10 @@ struct ReadCuts {
 };
 
 // Scans the texts as files in a row with the scanner's protocol (curr_lineno set to 1, then
-// vorn_yylex until 0), starting from a reset scanner. Returns the listing: "#file {n}" before
-// each file and one listing line per token.
-std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = ReadCuts());
+// vorn_yylex until 0), starting from a reset scanner, its trace on the error stream on when
+// `trace` is set. Returns the listing: "#file {n}" before each file and one listing line per
+// token.
+std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = ReadCuts(),
+                       bool trace = false);
 
 }  // namespace vorn_test
