@@ -4,7 +4,8 @@
 Measures, on generated inputs, (a) scanning alone: our scan_bench (vorn_yylex until 0, interning
 included) against the peer in VORN_PEER_MODE=count, and (b) the full listing to /dev/null: our
 lexer against the peer's default mode. Each figure is the median wall time of several runs of
-the whole process. Checks first that both listings are the same, byte for byte.
+the whole process, the programs of one group taking turns so that a change in the machine's
+load touches them alike. Checks first that the listings are the same, byte for byte.
 
 Usage: bench/compare.py [--build build] [--peer /tmp/peer] [--bench-dir /work/shared/bench]
                         [--size 50M] [--runs 5] [--work /tmp/vorn-bench]
@@ -25,8 +26,13 @@ def run_time(argv, env=None, out=subprocess.DEVNULL):
     return time.perf_counter() - start
 
 
-def median_time(argv, runs, env=None):
-    return statistics.median(run_time(argv, env) for _ in range(runs))
+def median_times(commands, runs):
+    """Runs each (argv, env) of `commands` in turn, `runs` rounds; returns the median times."""
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, (argv, env) in enumerate(commands):
+            times[i].append(run_time(argv, env))
+    return [statistics.median(t) for t in times]
 
 
 def generate(bench_dir, work, kind, amount):
@@ -66,15 +72,14 @@ def main():
                         f"BUILD={args.peer}"], check=True, stdout=subprocess.DEVNULL)
     lexer = os.path.join(args.build, "lexer")
     scan_bench = os.path.join(args.build, "bench", "scan_bench")
-    peers = {name: os.path.join(args.peer, name)
-             for name in ("vorn-flex-Cf-hash", "vorn-flex-hash", "vorn-flex-Cf", "vorn-flex")}
+    peers = {name: os.path.join(args.peer, name) for name in ("vorn-flex-Cf-hash", "vorn-flex-hash")}
     count_env = dict(os.environ, VORN_PEER_MODE="count")
 
     realistic = generate(args.bench_dir, args.work, "realistic", args.size)
     size = os.path.getsize(realistic)
     tokens = count_tokens(scan_bench, realistic)
     print(f"realistic input: {size} bytes, {tokens} tokens; median of {args.runs} runs")
-    for name in ("vorn-flex-Cf-hash", "vorn-flex"):
+    for name in ("vorn-flex-Cf-hash", "vorn-flex-hash"):
         same = same_listing(lexer, peers[name], realistic, args.work)
         print(f"listing equal to {name}: {'yes' if same else 'NO'}")
 
@@ -83,20 +88,30 @@ def main():
               f"{tokens / seconds / 1e6:7.2f} M tokens/s")
 
     print("scanning alone (interning included, no output):")
-    ours = median_time([scan_bench, realistic], args.runs)
-    report("ours", ours)
+    scanners = [("ours", [scan_bench, realistic], None)]
     for name in ("vorn-flex-Cf-hash", "vorn-flex-hash"):
-        report(f"peer {name}", median_time([peers[name], realistic], args.runs, count_env))
+        scanners.append((f"peer {name}", [peers[name], realistic], count_env))
+    scan_times = median_times([(argv, env) for _, argv, env in scanners], args.runs)
+    for (label, _, _), seconds in zip(scanners, scan_times):
+        report(label, seconds)
+    print(f"  ours against peer -Cf-hash: {scan_times[1] / scan_times[0]:.2f}x")
+
     print("full listing to /dev/null:")
-    report("ours (lexer)", median_time([lexer, realistic], args.runs))
-    for name in ("vorn-flex-Cf-hash", "vorn-flex"):
-        report(f"peer {name}", median_time([peers[name], realistic], args.runs))
+    listers = [("ours (lexer)", [lexer, realistic])]
+    for name in ("vorn-flex-Cf-hash", "vorn-flex-hash"):
+        listers.append((f"peer {name}", [peers[name], realistic]))
+    list_times = median_times([(argv, None) for _, argv in listers], args.runs)
+    for (label, _), seconds in zip(listers, list_times):
+        report(label, seconds)
+    print(f"  ours against peer -Cf-hash: {list_times[1] / list_times[0]:.2f}x")
 
     print("interning many distinct names (scanning alone, ours):")
-    for count in ("50000", "200000"):
-        path = generate(args.bench_dir, args.work, "idents", count)
-        seconds = median_time([scan_bench, path], args.runs)
-        print(f"  idents {count:>7s}: {os.path.getsize(path) / seconds / 1e6:8.1f} MB/s")
+    paths = [generate(args.bench_dir, args.work, "idents", n) for n in ("50000", "200000")]
+    ident_times = median_times([([scan_bench, path], None) for path in paths], args.runs)
+    rates = [os.path.getsize(p) / t / 1e6 for p, t in zip(paths, ident_times)]
+    for n, rate in zip(("50000", "200000"), rates):
+        print(f"  idents {n:>7s}: {rate:8.1f} MB/s")
+    print(f"  200000 against 50000: {rates[1] / rates[0]:.2f} of the rate")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,6 @@
 // The lexer program: lists the tokens of each source file named on the command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -6,8 +8,6 @@
 #include "driver/handle_flags.h"
 #include "driver/utilities.h"
 #include "lexer/vorn-lex.h"
-
-#include <unistd.h>
 
 namespace {
 
