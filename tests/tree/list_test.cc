@@ -1,0 +1,129 @@
+// Node lists: length and indexing over every shape, the plain list dump, deep copies, and the
+// out-of-range exit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/handle_flags.h"
+#include "tests/tree/tree_test_support.h"
+
+using namespace tree_test;
+
+namespace {
+
+class ListTest : public testing::Test {
+ protected:
+  Expression a = object(id("a"));
+  Expression b = object(id("b"));
+  Expression c = object(id("c"));
+};
+
+// Lists of the same elements in the same order, whatever their shape, index alike.
+TEST_F(ListTest, AllShapesIndexTheirElementsInOrder) {
+  struct ShapeRow {
+    const char* name;
+    Expressions list;
+  };
+  const ShapeRow rows[] = {
+      {"singles appended", append_Expressions(single_Expressions(a), single_Expressions(b))},
+      {"appended to empty",
+       append_Expressions(append_Expressions(nil_Expressions(), single_Expressions(a)),
+                          single_Expressions(b))},
+      {"nested on the right",
+       append_Expressions(single_Expressions(a),
+                          append_Expressions(nil_Expressions(),
+                                             append_Expressions(single_Expressions(b),
+                                                                nil_Expressions())))},
+  };
+  for (const ShapeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(2, row.list->len());
+    EXPECT_EQ(a, row.list->nth(0));
+    EXPECT_EQ(b, row.list->nth(1));
+    EXPECT_EQ("list\n  object\n    a\n  object\n    b\n(end_of_list)\n", plain_dump(row.list));
+  }
+}
+
+TEST_F(ListTest, NthLengthCountsTheWholeListWhenNotFound) {
+  Expressions list = append_Expressions(append_Expressions(single_Expressions(a), nil_Expressions()),
+                                        append_Expressions(single_Expressions(b),
+                                                           single_Expressions(c)));
+  int count = -1;
+  EXPECT_EQ(nullptr, list->nth_length(3, count));
+  EXPECT_EQ(3, count);
+  EXPECT_EQ(nullptr, list->nth_length(-1, count));
+  EXPECT_EQ(3, count);
+  EXPECT_EQ(c, list->nth_length(2, count));
+}
+
+TEST_F(ListTest, EmptyListsDumpAsNilOrAsBareListLines) {
+  Cases empty = nil_Cases();
+  Cases empty_pair = append_Cases(nil_Cases(), nil_Cases());
+  EXPECT_EQ(0, empty->len());
+  EXPECT_EQ(0, empty_pair->len());
+  EXPECT_EQ("    (nil)\n", plain_dump(empty, 4));
+  EXPECT_EQ("  list\n  (end_of_list)\n", plain_dump(empty_pair, 2));
+}
+
+TEST_F(ListTest, SingleListDumpsAsItsElementAlone) {
+  EXPECT_EQ(plain_dump(a, 6), plain_dump(single_Expressions(a), 6));
+}
+
+TEST_F(ListTest, NestedAppendsDumpFlatOneLevelDeeper) {
+  Expressions list = append_Expressions(append_Expressions(single_Expressions(a),
+                                                           single_Expressions(b)),
+                                        single_Expressions(c));
+  EXPECT_EQ(
+      " list\n   object\n     a\n   object\n     b\n   object\n     c\n (end_of_list)\n",
+      plain_dump(list, 1));
+}
+
+TEST_F(ListTest, ListAppendedToItselfYieldsItsElementsTwice) {
+  Formals l = append_Formals(single_Formals(formal(id("x"), id("Int"))),
+                             single_Formals(formal(id("y"), id("Bool"))));
+  Formals twice = append_Formals(l, l);
+  ASSERT_EQ(4, twice->len());
+  for (int i = 0; i < 4; i++) EXPECT_EQ(l->nth(i % 2), twice->nth(i));
+
+  auto* copy = static_cast<append_node<Formal>*>(twice->copy_list());
+  EXPECT_NE(copy->front, copy->back);
+  EXPECT_NE(l, copy->front);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_NE(twice->nth(i), copy->nth(i));
+    EXPECT_EQ(twice->nth(i)->get_name(), copy->nth(i)->get_name());
+  }
+  EXPECT_NE(copy->nth(0), copy->nth(2));
+  EXPECT_EQ(plain_dump(twice), plain_dump(copy));
+}
+
+// Every node of a copy is new and takes the line current at copying time.
+TEST_F(ListTest, CopyRebuildsEveryListNodeAtTheCurrentLine) {
+  curr_lineno = 3;
+  Expressions list = append_Expressions(nil_Expressions(), single_Expressions(a));
+  curr_lineno = 17;
+  auto* copy = static_cast<append_node<Expression>*>(list->copy());
+  auto* original = static_cast<append_node<Expression>*>(list);
+  EXPECT_NE(original->front, copy->front);
+  EXPECT_NE(original->back, copy->back);
+  EXPECT_EQ(17, copy->get_line_number());
+  EXPECT_EQ(17, copy->front->get_line_number());
+  EXPECT_EQ(17, copy->back->get_line_number());
+  EXPECT_EQ(17, copy->nth(0)->get_line_number());
+  EXPECT_EQ(3, list->get_line_number());
+  EXPECT_EQ(a, list->nth(0));
+}
+
+using ListDeathTest = ListTest;
+
+// Writes exactly the out-of-range message and exits with status 1.
+TEST_F(ListDeathTest, NthOutOfRangeExits) {
+  Expressions two = append_Expressions(single_Expressions(a), single_Expressions(b));
+  const std::string message = "error: outside the range of the list\n";
+  for (Expressions list : {nil_Expressions(), single_Expressions(a), two}) {
+    SCOPED_TRACE(list->len());
+    EXPECT_EXIT(list->nth(-1), testing::ExitedWithCode(1), testing::Eq(message));
+    EXPECT_EXIT(list->nth(list->len()), testing::ExitedWithCode(1), testing::Eq(message));
+  }
+}
+
+}  // namespace
