@@ -1,4 +1,6 @@
 // The lexer program: lists the tokens of each source file named on the command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -6,8 +8,6 @@
 #include "driver/handle_flags.h"
 #include "driver/utilities.h"
 #include "lexer/vorn-lex.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -21,6 +21,7 @@ void list_tokens(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);  // the listing goes through cout's own buffer
   handle_flags(argc, argv);
   for (int i = optind; i < argc; ++i) {
     fin = std::fopen(argv[i], "r");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -312,19 +313,27 @@ int first_byte(char*& tok) {
   return c;
 }
 
-// Extends a match over the bytes of class k from p on; returns the end of the run. A NUL byte
-// of the data ends the run unless `takes_nul`, in which case it is part of the run.
-char* run(char*& tok, char* p, ByteClass k, bool takes_nul) {
+// The part of `run` at a NUL byte: consults the buffer layer and goes on with the run while
+// there are bytes of the class.
+char* run_at_nul(char*& tok, char* p, ByteClass k, bool takes_nul) {
   for (;;) {
-    while (in_class(*p, k)) ++p;
-    if (*p != 0) return p;
     Consult found = consult(tok, p);
     if (found == Consult::data_nul && takes_nul) {
       ++p;
     } else if (found != Consult::more) {
       return p;
     }
+    while (in_class(*p, k)) ++p;
+    if (*p != 0) return p;
   }
+}
+
+// Extends a match over the bytes of class k from p on; returns the end of the run. A NUL byte
+// of the data ends the run unless `takes_nul`, in which case it is part of the run.
+inline char* run(char*& tok, char* p, ByteClass k, bool takes_nul) {
+  while (in_class(*p, k)) ++p;
+  if (*p != 0) return p;
+  return run_at_nul(tok, p, k, takes_nul);
 }
 
 // After a NUL byte has taken the match into a state that cannot grow, the matcher still looks
@@ -359,27 +368,58 @@ struct Keyword {
   int token;
 };
 
-// The keyword rules, grouped by length. `true` and `false` also need a lower-case first letter.
-const Keyword keywords[] = {
-    {"fi", 24, FI},         {"if", 25, IF},          {"in", 26, IN},
-    {"of", 33, OF},         {"let", 29, LET},        {"new", 31, NEW},
-    {"not", 32, NOT},       {"case", 19, CASE},      {"else", 21, ELSE},
-    {"esac", 22, ESAC},     {"loop", 30, LOOP},      {"pool", 34, POOL},
-    {"then", 35, THEN},     {"true", 36, BOOL_CONST}, {"class", 20, CLASS},
-    {"false", 23, BOOL_CONST}, {"while", 37, WHILE}, {"isvoid", 28, ISVOID},
-    {"inherits", 27, INHERITS}};
+// The keyword rules. `true` and `false` also need a lower-case first letter.
+constexpr Keyword keywords[] = {
+    {"case", 19, CASE},  {"class", 20, CLASS},    {"else", 21, ELSE},
+    {"esac", 22, ESAC},  {"false", 23, BOOL_CONST}, {"fi", 24, FI},
+    {"if", 25, IF},      {"in", 26, IN},          {"inherits", 27, INHERITS},
+    {"isvoid", 28, ISVOID}, {"let", 29, LET},     {"loop", 30, LOOP},
+    {"new", 31, NEW},    {"not", 32, NOT},        {"of", 33, OF},
+    {"pool", 34, POOL},  {"then", 35, THEN},      {"true", 36, BOOL_CONST},
+    {"while", 37, WHILE}};
 
-// Index of the first keyword of each length in `keywords` (one past the end for length 9).
-constexpr int first_of_length[10] = {0, 0, 0, 4, 7, 14, 17, 18, 18, 19};
+constexpr int keyword_count = sizeof(keywords) / sizeof(keywords[0]);
+
+// Up to eight bytes packed into one number, the first byte lowest; bytes of words are folded
+// to lower case (which maps digits to themselves and '_' to DEL, neither of them a letter).
+constexpr uint64_t pack_lower(const char* s, int len) {
+  uint64_t packed = 0;
+  for (int i = 0; i < len; ++i)
+    packed |= static_cast<uint64_t>(static_cast<unsigned char>(s[i] | 0x20)) << (8 * i);
+  return packed;
+}
+
+constexpr int text_length(const char* s) { return *s == 0 ? 0 : 1 + text_length(s + 1); }
+
+struct PackedKeywords {
+  uint64_t text[keyword_count];
+  int length[keyword_count];
+  constexpr PackedKeywords() : text(), length() {
+    for (int i = 0; i < keyword_count; ++i) {
+      length[i] = text_length(keywords[i].text);
+      text[i] = pack_lower(keywords[i].text, length[i]);
+    }
+  }
+};
+
+constexpr PackedKeywords packed_keywords;
+
+// The letters that begin keywords, as bits from 'a' up.
+constexpr uint32_t keyword_initials() {
+  uint32_t letters = 0;
+  for (const Keyword& k : keywords) letters |= 1u << (k.text[0] - 'a');
+  return letters;
+}
 
 // The keyword that the whole word [s, s + len) spells, or nullptr.
 const Keyword* find_keyword(const char* s, int len) {
   if (len < 2 || len > 8) return nullptr;
-  char lower[8];
-  for (int i = 0; i < len; ++i) lower[i] = static_cast<char>(s[i] | 0x20);
-  for (int i = first_of_length[len]; i < first_of_length[len + 1]; ++i) {
+  unsigned initial = static_cast<unsigned>((s[0] | 0x20) - 'a');
+  if (initial >= 26 || ((keyword_initials() >> initial) & 1) == 0) return nullptr;
+  uint64_t word = pack_lower(s, len);
+  for (int i = 0; i < keyword_count; ++i) {
+    if (packed_keywords.text[i] != word || packed_keywords.length[i] != len) continue;
     const Keyword& k = keywords[i];
-    if (std::memcmp(k.text, lower, static_cast<size_t>(len)) != 0) continue;
     if (k.token == BOOL_CONST && s[0] != k.text[0]) return nullptr;
     return &k;
   }
@@ -483,9 +523,21 @@ int match_initial(char* tok, int c) {
   }
 }
 
+// Passes over blanks and newlines from p on, counting the lines. Without the trace this is
+// all that rules 1 and 2 do, so their matches need not be made one by one.
+inline char* skip_blanks_and_newlines(char* p) {
+  for (;; ++p) {
+    if (*p == '\n')
+      count_line();
+    else if (!in_class(*p, blank))
+      return p;
+  }
+}
+
 int scan_initial() {
   for (;;) {
     char* tok = begin_match();
+    if (!yy_flex_debug) tok = skip_blanks_and_newlines(tok);
     int c = static_cast<unsigned char>(*tok);
     if (c == 0) c = first_byte(tok);
     if (c == no_more) return end_of_input();
@@ -672,7 +724,8 @@ int scan_condition(MatchFunction match) {
   int condition = start_condition;
   for (;;) {
     char* tok = begin_match();
-    int c = first_byte(tok);
+    int c = static_cast<unsigned char>(*tok);
+    if (c == 0) c = first_byte(tok);
     if (c == no_more) return end_of_input();
     int token = match(tok, c);
     if (token != keep_going || start_condition != condition) return token;

@@ -1,13 +1,32 @@
 // The three global string tables and the entry operations.
 #include "tables/stringtab.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "driver/utilities.h"
 #include "tables/stringtab_functions.h"
 
-Entry::Entry(const char* s, int l, int i) : text(new char[l + 1]), length(l), index(i) {
+void* string_table_memory(size_t size, size_t align) {
+  constexpr size_t chunk_size = 64 * 1024;
+  static char* chunk = nullptr;
+  static size_t left = 0;
+  if (size > chunk_size / 8) return ::operator new(size);
+  size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
+  if (size + skip > left) {
+    chunk = static_cast<char*>(::operator new(chunk_size));
+    left = chunk_size;
+    skip = 0;
+  }
+  char* memory = chunk + skip;
+  chunk += skip + size;
+  left -= skip + size;
+  return memory;
+}
+
+Entry::Entry(const char* s, int l, int i) : text(static_cast<char*>(string_table_memory(static_cast<size_t>(l) + 1, 1))), length(l), index(i) {
   std::strncpy(text, s, l);
   text[l] = '\0';
 }

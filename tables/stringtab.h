@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 // A singly linked list cell, built by prepending.
 template <class T>
@@ -25,6 +27,10 @@ void list_print(Stream& str, List<T>* l) {
   for (; l != nullptr; l = l->tail) str << *(l->head) << " ";
   str << "]\n";
 }
+
+// Memory for the string tables' entries, list cells and texts, which are never freed: size
+// bytes aligned to `align`.
+void* string_table_memory(size_t size, size_t align);
 
 // An interned text with its sequence number in its table.
 class Entry {
@@ -74,7 +80,9 @@ using StringEntryP = StringEntry*;
 using IntEntryP = IntEntry*;
 
 // The interning table of one entry class: all entries, newest first, numbered from 0 in order of
-// first insertion. The member functions are defined in stringtab_functions.h.
+// first insertion. A hash index beside the list finds a text in constant time; it changes nothing
+// that can be seen (the list, the numbering and the entries stay as they would be without it).
+// The member functions are defined in stringtab_functions.h.
 template <class Elem>
 class StringTable {
  public:
@@ -94,6 +102,23 @@ class StringTable {
  protected:
   List<Elem>* entries;
   int index;
+
+ private:
+  // One bucket of the hash index: an entry with its hash, its length and the first bytes of
+  // its text, so that most probes read nothing but the bucket.
+  struct Bucket {
+    uint32_t hash;
+    int32_t length;
+    Elem* entry;  // nullptr marks a free bucket
+    char prefix[16];
+  };
+
+  Elem* find(const char* s, int len, unsigned hash) const;
+  void insert_in_index(const Bucket& bucket);
+  void grow_index();
+
+  std::vector<Bucket> buckets;  // open addressing, at most three quarters full
+  std::vector<Elem*> by_index;  // the entries by sequence number
 };
 
 class StrTable : public StringTable<StringEntry> {
