@@ -709,11 +709,12 @@ int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
       classes_ = append_Classes(classes_, single_Classes(c));
     }
   }
+  error_count_ += parser.error_count();
   return parser.error_count();
 }
 
 Program ProgramParser::program() {
-  if (classes_ == nullptr) return nullptr;
+  if (classes_ == nullptr || error_count_ > 0) return nullptr;
   curr_lineno = first_line_;
   return ::program(classes_);
 }

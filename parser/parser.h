@@ -32,10 +32,11 @@ class ProgramParser {
   int parse_file(const char* filename, std::ostream& errors);
 
   // The program of every class parsed so far, built at the line of the first class; nullptr
-  // when no class was parsed.
+  // after any error, since a broken program is never passed on.
   Program program();
 
  private:
   Classes classes_ = nullptr;
   int first_line_ = 0;
+  int error_count_ = 0;
 };

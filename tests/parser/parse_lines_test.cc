@@ -126,11 +126,16 @@ TEST(ParserListShapes, ClassesOfSeveralFilesMakeOneList) {
   EXPECT_EQ(3, program->classes->nth(2)->get_line_number());
 }
 
-TEST(ParserListShapes, NoClassMeansNoProgram) {
+TEST(ParserListShapes, NoProgramAfterAnError) {
   ProgramParser parser;
   std::ostringstream errors;
   EXPECT_EQ(1, parse_text(parser, "", "empty.vorn", errors));
   EXPECT_EQ(nullptr, parser.program());
+  ProgramParser later_error;
+  EXPECT_EQ(0, parse_text(later_error, "class A { };", "good.vorn", errors));
+  EXPECT_NE(nullptr, later_error.program());
+  EXPECT_EQ(1, parse_text(later_error, "class B { x };", "bad.vorn", errors));
+  EXPECT_EQ(nullptr, later_error.program());
 }
 
 }  // namespace
