@@ -32,6 +32,25 @@ void list_print(Stream& str, List<T>* l) {
 // bytes aligned to `align`.
 void* string_table_memory(size_t size, size_t align);
 
+// Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
+// with huge pages: the tables grow to megabytes, and first touches of small pages are costly.
+void* allocate_table_block(size_t bytes);
+void free_table_block(void* block, size_t bytes);
+
+template <class T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <class U>
+  TableAllocator(const TableAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(allocate_table_block(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { free_table_block(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TableAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const TableAllocator<U>&) const { return false; }
+};
+
 // An interned text with its sequence number in its table.
 class Entry {
  public:
@@ -117,8 +136,8 @@ class StringTable {
   void insert_in_index(const Bucket& bucket);
   void grow_index();
 
-  std::vector<Bucket> buckets;  // open addressing, at most three quarters full
-  std::vector<Elem*> by_index;  // the entries by sequence number
+  std::vector<Bucket, TableAllocator<Bucket>> buckets;  // open addressing, at most 3/4 full
+  std::vector<Elem*, TableAllocator<Elem*>> by_index;   // the entries by sequence number
 };
 
 class StrTable : public StringTable<StringEntry> {

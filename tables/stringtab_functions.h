@@ -45,9 +45,9 @@ inline unsigned string_table_hash(const char* s, int len) {
 
 // strnlen: the length of s, but at most max.
 inline int bounded_length(const char* s, int max) {
-  int len = 0;
-  while (len < max && s[len] != 0) ++len;
-  return len;
+  if (max <= 0) return 0;
+  const void* nul = std::memchr(s, 0, static_cast<size_t>(max));
+  return nul == nullptr ? max : static_cast<int>(static_cast<const char*>(nul) - s);
 }
 
 // Whether the len bytes at a and b are the same.
@@ -92,7 +92,7 @@ void StringTable<Elem>::insert_in_index(const Bucket& bucket) {
 // Doubles the hash index.
 template <class Elem>
 void StringTable<Elem>::grow_index() {
-  std::vector<Bucket> old_buckets;
+  std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
   buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr, {}});
   for (const Bucket& b : old_buckets)
