@@ -437,7 +437,7 @@ int match_word(char* tok) {
   }
   bool is_type = *tok >= 'A' && *tok <= 'Z';
   accept(is_type ? 38 : 39, tok, p);
-  vorn_yylval.symbol = idtable.add_string(yytext, yyleng);
+  vorn_yylval.symbol = idtable.add_text(yytext, yyleng);  // add_string(yytext, yyleng)
   return is_type ? TYPEID : OBJECTID;
 }
 
@@ -445,7 +445,7 @@ int match_word(char* tok) {
 int match_integer(char* tok) {
   char* p = run(tok, tok + 1, digit, false);
   accept(18, tok, p);
-  vorn_yylval.symbol = inttable.add_string(yytext, yyleng);
+  vorn_yylval.symbol = inttable.add_text(yytext, yyleng);  // add_string(yytext, yyleng)
   return INT_CONST;
 }
 
@@ -609,7 +609,8 @@ int close_string() {
   start_condition = INITIAL;
   if (string_length() > max_string_length) return error("String constant too long");
   *string_buf_ptr = 0;
-  vorn_yylval.symbol = stringtable.add_string(string_buf, max_string_length + 1);
+  // add_string(string_buf, max_string_length + 1), whose text holds no NUL
+  vorn_yylval.symbol = stringtable.add_text(string_buf, string_length());
   return STR_CONST;
 }
 

@@ -109,6 +109,9 @@ class StringTable {
 
   Elem* add_string(const char* s, int maxchars);
   Elem* add_string(const char* s);
+  // Interns exactly the len bytes at s, which must hold no NUL: add_string(s, maxchars) is
+  // add_text(s, min(strlen(s), maxchars)). For callers that know the length already.
+  Elem* add_text(const char* s, int len);
   Elem* add_int(int i);
   Elem* lookup_string(const char* s);
   Elem* lookup(int i);
@@ -123,13 +126,12 @@ class StringTable {
   int index;
 
  private:
-  // One bucket of the hash index: an entry with its hash, its length and the first bytes of
-  // its text, so that most probes read nothing but the bucket.
+  // One bucket of the hash index: an entry with its hash and its length, so that a probe
+  // reads the entry (and its text, which follows it in memory) only when both agree.
   struct Bucket {
     uint32_t hash;
     int32_t length;
     Elem* entry;  // nullptr marks a free bucket
-    char prefix[16];
   };
 
   Elem* find(const char* s, int len, unsigned hash) const;

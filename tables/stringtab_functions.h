@@ -74,10 +74,7 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
     if (b.entry == nullptr) return nullptr;
     if (b.hash != hash || b.length != len) continue;
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (len <= 16 && same_bytes(b.prefix, s, len)) return b.entry;
-    if (len > 16 && same_bytes(b.prefix, s, 16) &&
-        same_bytes(b.entry->get_string() + 16, s + 16, len - 16))
-      return b.entry;
+    if (same_bytes(b.entry->get_string(), s, len)) return b.entry;
   }
 }
 
@@ -94,7 +91,7 @@ template <class Elem>
 void StringTable<Elem>::grow_index() {
   std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
-  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr, {}});
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr});
   for (const Bucket& b : old_buckets)
     if (b.entry != nullptr) insert_in_index(b);
 }
@@ -103,16 +100,20 @@ void StringTable<Elem>::grow_index() {
 // entry with the same text is returned unchanged. A negative maxchars counts as 0.
 template <class Elem>
 Elem* StringTable<Elem>::add_string(const char* s, int maxchars) {
-  int len = bounded_length(s, maxchars);
+  return add_text(s, bounded_length(s, maxchars));
+}
+
+// The entry's text follows the entry in memory, and its list cell follows the text.
+template <class Elem>
+Elem* StringTable<Elem>::add_text(const char* s, int len) {
   unsigned hash = string_table_hash(s, len);
   if (Elem* old = find(s, len, hash)) return old;
   Elem* e = new (string_table_memory(sizeof(Elem), alignof(Elem))) Elem(s, len, index++);
-  entries = new (string_table_memory(sizeof(List<Elem>), alignof(List<Elem>))) List<Elem>(e, entries);
+  void* cell = string_table_memory(sizeof(List<Elem>), alignof(List<Elem>));
+  entries = new (cell) List<Elem>(e, entries);
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
-  Bucket bucket{hash, len, e, {}};
-  std::memcpy(bucket.prefix, s, static_cast<size_t>(len < 16 ? len : 16));
-  insert_in_index(bucket);
+  insert_in_index(Bucket{hash, len, e});
   return e;
 }
 
