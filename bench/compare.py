@@ -14,25 +14,37 @@ The peer is built with `make -C {bench-dir}/peer-flex BUILD={peer}` when missing
 import argparse
 import filecmp
 import os
+import resource
 import statistics
 import subprocess
 import sys
 import time
 
 
+def cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def run_time(argv, env=None, out=subprocess.DEVNULL):
+    """Runs argv; returns its wall time and its processor time (user and system)."""
+    cpu = cpu_seconds()
     start = time.perf_counter()
     subprocess.run(argv, stdout=out, stderr=subprocess.DEVNULL, env=env, check=True)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, cpu_seconds() - cpu
 
 
 def median_times(commands, runs):
-    """Runs each (argv, env) of `commands` in turn, `runs` rounds; returns the median times."""
-    times = [[] for _ in commands]
+    """Runs each (argv, env) of `commands` in turn, `runs` rounds; returns for each command the
+    median wall time and the median processor time."""
+    walls = [[] for _ in commands]
+    cpus = [[] for _ in commands]
     for _ in range(runs):
         for i, (argv, env) in enumerate(commands):
-            times[i].append(run_time(argv, env))
-    return [statistics.median(t) for t in times]
+            wall, cpu = run_time(argv, env)
+            walls[i].append(wall)
+            cpus[i].append(cpu)
+    return [(statistics.median(w), statistics.median(c)) for w, c in zip(walls, cpus)]
 
 
 def generate(bench_dir, work, kind, amount):
@@ -83,9 +95,14 @@ def main():
         same = same_listing(lexer, peers[name], realistic, args.work)
         print(f"listing equal to {name}: {'yes' if same else 'NO'}")
 
-    def report(label, seconds):
-        print(f"  {label:34s} {seconds:8.3f} s {size / seconds / 1e6:9.1f} MB/s "
-              f"{tokens / seconds / 1e6:7.2f} M tokens/s")
+    def report(label, times):
+        wall, cpu = times
+        print(f"  {label:26s} wall {wall:7.3f} s {size / wall / 1e6:7.1f} MB/s "
+              f"{tokens / wall / 1e6:6.2f} M tokens/s | cpu {cpu:7.3f} s "
+              f"{size / cpu / 1e6:7.1f} MB/s {tokens / cpu / 1e6:6.2f} M tokens/s")
+
+    def ratio(label, ours, peer):
+        print(f"  {label}: {peer[0] / ours[0]:.2f}x by wall time, {peer[1] / ours[1]:.2f}x by cpu time")
 
     print("scanning alone (interning included, no output):")
     scanners = [("ours", [scan_bench, realistic], None)]
@@ -94,7 +111,7 @@ def main():
     scan_times = median_times([(argv, env) for _, argv, env in scanners], args.runs)
     for (label, _, _), seconds in zip(scanners, scan_times):
         report(label, seconds)
-    print(f"  ours against peer -Cf-hash: {scan_times[1] / scan_times[0]:.2f}x")
+    ratio("ours against peer -Cf-hash", scan_times[0], scan_times[1])
 
     print("full listing to /dev/null:")
     listers = [("ours (lexer)", [lexer, realistic])]
@@ -103,15 +120,15 @@ def main():
     list_times = median_times([(argv, None) for _, argv in listers], args.runs)
     for (label, _), seconds in zip(listers, list_times):
         report(label, seconds)
-    print(f"  ours against peer -Cf-hash: {list_times[1] / list_times[0]:.2f}x")
+    ratio("ours against peer -Cf-hash", list_times[0], list_times[1])
 
     print("interning many distinct names (scanning alone, ours):")
     paths = [generate(args.bench_dir, args.work, "idents", n) for n in ("50000", "200000")]
     ident_times = median_times([([scan_bench, path], None) for path in paths], args.runs)
-    rates = [os.path.getsize(p) / t / 1e6 for p, t in zip(paths, ident_times)]
-    for n, rate in zip(("50000", "200000"), rates):
-        print(f"  idents {n:>7s}: {rate:8.1f} MB/s")
-    print(f"  200000 against 50000: {rates[1] / rates[0]:.2f} of the rate")
+    for kind, k in (("wall", 0), ("cpu", 1)):
+        rates = [os.path.getsize(p) / t[k] / 1e6 for p, t in zip(paths, ident_times)]
+        print(f"  by {kind} time: 50000 names {rates[0]:7.1f} MB/s, 200000 names {rates[1]:7.1f} MB/s "
+              f"({rates[1] / rates[0]:.2f} of the rate)")
 
 
 if __name__ == "__main__":

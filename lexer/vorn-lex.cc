@@ -404,20 +404,31 @@ struct PackedKeywords {
 
 constexpr PackedKeywords packed_keywords;
 
-// The letters that begin keywords, as bits from 'a' up.
-constexpr uint32_t keyword_initials() {
-  uint32_t letters = 0;
-  for (const Keyword& k : keywords) letters |= 1u << (k.text[0] - 'a');
-  return letters;
-}
+// For each letter from 'a' to 'z', the range of `keywords` (which are in alphabetical order)
+// that begin with it: first[letter] up to first[letter + 1].
+struct KeywordsByInitial {
+  int first[27];
+  constexpr KeywordsByInitial() : first() {
+    int k = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+      first[letter] = k;
+      while (k < keyword_count && keywords[k].text[0] - 'a' == letter) ++k;
+    }
+    first[26] = k;
+  }
+};
+
+constexpr KeywordsByInitial keywords_by_initial;
 
 // The keyword that the whole word [s, s + len) spells, or nullptr.
 const Keyword* find_keyword(const char* s, int len) {
   if (len < 2 || len > 8) return nullptr;
   unsigned initial = static_cast<unsigned>((s[0] | 0x20) - 'a');
-  if (initial >= 26 || ((keyword_initials() >> initial) & 1) == 0) return nullptr;
+  if (initial >= 26) return nullptr;
+  int first = keywords_by_initial.first[initial], last = keywords_by_initial.first[initial + 1];
+  if (first == last) return nullptr;
   uint64_t word = pack_lower(s, len);
-  for (int i = 0; i < keyword_count; ++i) {
+  for (int i = first; i < last; ++i) {
     if (packed_keywords.text[i] != word || packed_keywords.length[i] != len) continue;
     const Keyword& k = keywords[i];
     if (k.token == BOOL_CONST && s[0] != k.text[0]) return nullptr;
