@@ -74,7 +74,7 @@ std::ostream& operator<<(std::ostream& s, const Entry& e) { return s << e.get_st
 
 std::ostream& operator<<(std::ostream& s, Symbol e) { return s << *e; }
 
-void dump_Symbol(std::ostream& s, int n, Symbol sym) { s << pad(n) << sym << "\n"; }
+void dump_Symbol(std::ostream& s, int n, Symbol sym) { s << pad(n) << sym << std::endl; }
 
 template class StringTable<IdEntry>;
 template class StringTable<StringEntry>;
