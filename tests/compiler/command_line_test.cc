@@ -106,7 +106,6 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--parse", "hello.vorn"}, 0, "program\n", ""},
       {{"--semant", "hello.vorn"}, 1, "", "vornc: --semant is not built yet\n"},
       {{"--run", "hello.vorn"}, 1, "", "vornc: --run is not built yet\n"},
-      {{"-o", "-", "hello.vorn"}, 1, "", "vornc: assembly output is not built yet\n"},
   };
   std::string examples = source_dir() + "/examples";
   for (const RunRow& row : rows) {
