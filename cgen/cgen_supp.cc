@@ -256,11 +256,24 @@ bool is_plain_ascii(unsigned char c) { return c >= 32 && c <= 127; }
 // Writes one byte of a string body in the mode it needs.
 void emit_string_byte(std::ostream& s, unsigned char c) {
   switch (c) {
-    case '\n': ascii_mode(s); s << "\\n"; return;
-    case '\t': ascii_mode(s); s << "\\t"; return;
-    case '"': ascii_mode(s); s << "\\\""; return;
-    case '\\': byte_mode(s); s << "\t.byte\t92\n"; return;
-    default: break;
+    case '\n':
+      ascii_mode(s);
+      s << "\\n";
+      return;
+    case '\t':
+      ascii_mode(s);
+      s << "\\t";
+      return;
+    case '"':
+      ascii_mode(s);
+      s << "\\\"";
+      return;
+    case '\\':
+      byte_mode(s);
+      s << "\t.byte\t92\n";
+      return;
+    default:
+      break;
   }
   if (is_plain_ascii(c)) {
     ascii_mode(s);
