@@ -212,7 +212,7 @@ void ClassTable::analyze_features() {
 void ClassTable::bind_internal_class(Symbol name, Inheritable inheritable_status,
                                      Symbol filename) {
   Class_ c = class_(name, No_class, nil_Features(), filename);
-  addid(name, new InheritanceNode(c, inheritable_status, BasicClass));
+  bind_class(name, new InheritanceNode(c, inheritable_status, BasicClass));
 }
 
 void ClassTable::install_basic_class(Symbol name, Symbol parent, Features features,
@@ -286,10 +286,10 @@ void ClassTable::install_basic_classes() {
 
 void ClassTable::install_class(InheritanceNode* nd) {
   Symbol name = nd->get_name();
-  InheritanceNode* earlier = probe(name);
+  InheritanceNode* earlier = find_class(name);
   if (earlier == nullptr) {
     nodes = new List<InheritanceNode>(nd, nodes);
-    addid(name, nd);
+    bind_class(name, nd);
     return;
   }
   if (earlier->basicness == UserClass)
@@ -307,7 +307,7 @@ void ClassTable::check_improper_inheritance() {
   for (List<InheritanceNode>* l = nodes; l != nullptr; l = l->tl()) {
     InheritanceNode* nd = l->hd();
     Symbol parent = nd->get_parent();
-    InheritanceNode* parent_node = probe(parent);
+    InheritanceNode* parent_node = find_class(parent);
     if (parent_node == nullptr)
       semant_error(nd) << "Class " << nd->get_name() << " inherits from an undefined class "
                        << parent << "." << std::endl;
@@ -322,7 +322,7 @@ void ClassTable::build_inheritance_tree() {
 }
 
 void ClassTable::set_relations(InheritanceNode* nd) {
-  InheritanceNode* parent_node = probe(nd->get_parent());
+  InheritanceNode* parent_node = find_class(nd->get_parent());
   nd->set_parentnd(parent_node);
   parent_node->add_child(nd);
 }
@@ -342,7 +342,7 @@ void ClassTable::build_feature_tables() {
 }
 
 void ClassTable::check_main() {
-  InheritanceNode* main_class = probe(Main);
+  InheritanceNode* main_class = find_class(Main);
   if (main_class == nullptr) {
     semant_error() << "Class Main is not defined." << std::endl;
     return;
@@ -350,7 +350,17 @@ void ClassTable::check_main() {
   main_class->check_main_method();
 }
 
-InheritanceNode* ClassTable::root() { return probe(Object); }
+void ClassTable::bind_class(Symbol name, InheritanceNode* nd) {
+  addid(name, nd);
+  index[name] = nd;
+}
+
+InheritanceNode* ClassTable::find_class(Symbol name) const {
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
+}
+
+InheritanceNode* ClassTable::root() { return find_class(Object); }
 
 std::ostream& ClassTable::semant_error() {
   error_count++;
@@ -454,7 +464,7 @@ Symbol Environment::var_probe(Symbol name) { return var_table.probe(name); }
 void Environment::var_enterscope() { var_table.enterscope(); }
 void Environment::var_exitscope() { var_table.exitscope(); }
 
-InheritanceNode* Environment::lookup_class(Symbol name) { return class_table->probe(name); }
+InheritanceNode* Environment::lookup_class(Symbol name) { return class_table->find_class(name); }
 
 Symbol Environment::get_self_type() { return self_class->get_name(); }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <unordered_map>
 
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
@@ -123,6 +124,8 @@ class ClassTable : public SymbolTable<Symbol, InheritanceNode> {
   void build_feature_tables();
   void check_main();
   InheritanceNode* root();
+  // What probe of the class map gives for name, found in constant time.
+  InheritanceNode* find_class(Symbol name) const;
 
   // Counts an error and returns the report stream, writing nothing.
   std::ostream& semant_error();
@@ -141,6 +144,12 @@ class ClassTable : public SymbolTable<Symbol, InheritanceNode> {
   bool check_hierarchy(Classes classes);
   // Builds the feature tables, checks Main and type-checks every class.
   void analyze_features();
+  // Binds name to nd in the class map and in its index.
+  void bind_class(Symbol name, InheritanceNode* nd);
+
+  // The class map's one scope, indexed by name. Every name is bound at most once (a second
+  // definition is refused), so the index always agrees with probe.
+  std::unordered_map<Symbol, InheritanceNode*> index;
 };
 
 // What program_class::semant() calls after the halt line when errors were reported. The default

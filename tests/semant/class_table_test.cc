@@ -47,6 +47,16 @@ TEST(ClassTable, HoldsTheBasicAndInternalClassesWithTheirStatuses) {
   EXPECT_EQ(0, curr_lineno);
 }
 
+TEST(ClassTable, EmptyProgramOnlyLacksMainAndStillChecksTheBasicClasses) {
+  semant_debug = 1;
+  Analysis analysis = analyze({});
+  semant_debug = 0;
+  EXPECT_EQ(1, analysis.table->error_count);
+  size_t main_report = analysis.err.find("Checked Main class and method.");
+  EXPECT_NE(std::string::npos, analysis.err.find("Class Main is not defined.\nChecked Main"));
+  EXPECT_NE(std::string::npos, analysis.err.find("Type checking class String\n", main_report));
+}
+
 TEST(ClassTable, ClassNodesAreCopiesSharingTheFeatures) {
   curr_lineno = 7;
   Class_ main_class = minimal_main();
