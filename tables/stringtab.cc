@@ -1,13 +1,63 @@
 // The three global string tables and the entry operations.
 #include "tables/stringtab.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "driver/utilities.h"
 #include "tables/stringtab_functions.h"
 
-Entry::Entry(const char* s, int l, int i) : text(new char[l + 1]), length(l), index(i) {
+namespace {
+
+constexpr size_t huge_page = 2 * 1024 * 1024;
+constexpr size_t large_block = 128 * 1024;
+
+size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
+
+}  // namespace
+
+void* allocate_table_block(size_t bytes) {
+  if (bytes < large_block) return ::operator new(bytes);
+  size_t size = rounded_to_huge_pages(bytes);
+  void* block = ::operator new(size, std::align_val_t(huge_page));
+#ifdef MADV_HUGEPAGE
+  madvise(block, size, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void free_table_block(void* block, size_t bytes) {
+  if (bytes < large_block)
+    ::operator delete(block);
+  else
+    ::operator delete(block, std::align_val_t(huge_page));
+}
+
+void* string_table_memory(size_t size, size_t align) {
+  constexpr size_t chunk_size = huge_page;
+  static char* chunk = nullptr;
+  static size_t left = 0;
+  if (size > chunk_size / 8) return ::operator new(size);
+  size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
+  if (size + skip > left) {
+    chunk = static_cast<char*>(allocate_table_block(chunk_size));
+    left = chunk_size;
+    skip = 0;
+  }
+  char* memory = chunk + skip;
+  chunk += skip + size;
+  left -= skip + size;
+  return memory;
+}
+
+Entry::Entry(const char* s, int l, int i)
+    : text(static_cast<char*>(string_table_memory(static_cast<size_t>(l) + 1, 1))),
+      length(l),
+      index(i) {
   std::strncpy(text, s, l);
   text[l] = '\0';
 }
@@ -24,7 +74,7 @@ std::ostream& operator<<(std::ostream& s, const Entry& e) { return s << e.get_st
 
 std::ostream& operator<<(std::ostream& s, Symbol e) { return s << *e; }
 
-void dump_Symbol(std::ostream& s, int n, Symbol sym) { s << pad(n) << sym << "\n"; }
+void dump_Symbol(std::ostream& s, int n, Symbol sym) { s << pad(n) << sym << std::endl; }
 
 template class StringTable<IdEntry>;
 template class StringTable<StringEntry>;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 // A singly linked list cell, built by prepending.
 template <class T>
@@ -25,6 +27,29 @@ void list_print(Stream& str, List<T>* l) {
   for (; l != nullptr; l = l->tail) str << *(l->head) << " ";
   str << "]\n";
 }
+
+// Memory for the string tables' entries, list cells and texts, which are never freed: size
+// bytes aligned to `align`.
+void* string_table_memory(size_t size, size_t align);
+
+// Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
+// with huge pages: the tables grow to megabytes, and first touches of small pages are costly.
+void* allocate_table_block(size_t bytes);
+void free_table_block(void* block, size_t bytes);
+
+template <class T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <class U>
+  TableAllocator(const TableAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(allocate_table_block(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { free_table_block(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TableAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const TableAllocator<U>&) const { return false; }
+};
 
 // An interned text with its sequence number in its table.
 class Entry {
@@ -74,7 +99,9 @@ using StringEntryP = StringEntry*;
 using IntEntryP = IntEntry*;
 
 // The interning table of one entry class: all entries, newest first, numbered from 0 in order of
-// first insertion. The member functions are defined in stringtab_functions.h.
+// first insertion. A hash index beside the list finds a text in constant time; it changes nothing
+// that can be seen (the list, the numbering and the entries stay as they would be without it).
+// The member functions are defined in stringtab_functions.h.
 template <class Elem>
 class StringTable {
  public:
@@ -82,6 +109,9 @@ class StringTable {
 
   Elem* add_string(const char* s, int maxchars);
   Elem* add_string(const char* s);
+  // Interns exactly the len bytes at s, which must hold no NUL: add_string(s, maxchars) is
+  // add_text(s, min(strlen(s), maxchars)). For callers that know the length already.
+  Elem* add_text(const char* s, int len);
   Elem* add_int(int i);
   Elem* lookup_string(const char* s);
   Elem* lookup(int i);
@@ -94,6 +124,22 @@ class StringTable {
  protected:
   List<Elem>* entries;
   int index;
+
+ private:
+  // One bucket of the hash index: an entry with its hash and its length, so that a probe
+  // reads the entry (and its text, which follows it in memory) only when both agree.
+  struct Bucket {
+    uint32_t hash;
+    int32_t length;
+    Elem* entry;  // nullptr marks a free bucket
+  };
+
+  Elem* find(const char* s, int len, unsigned hash) const;
+  void insert_in_index(const Bucket& bucket);
+  void grow_index();
+
+  std::vector<Bucket, TableAllocator<Bucket>> buckets;  // open addressing, at most 3/4 full
+  std::vector<Elem*, TableAllocator<Elem*>> by_index;   // the entries by sequence number
 };
 
 class StrTable : public StringTable<StringEntry> {

@@ -2,22 +2,118 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "tables/stringtab.h"
 
+inline uint64_t load_8_bytes(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t load_4_bytes(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+inline uint64_t mix_into_hash(uint64_t h, uint64_t w) {
+  h = (h ^ w) * 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 32);
+}
+
+// A hash of the len bytes at s, read eight at a time (the last eight overlapping the others).
+inline unsigned string_table_hash(const char* s, int len) {
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(len);
+  if (len >= 8) {
+    for (int i = 0; i + 8 < len; i += 8) h = mix_into_hash(h, load_8_bytes(s + i));
+    h = mix_into_hash(h, load_8_bytes(s + len - 8));
+  } else if (len >= 4) {
+    h = mix_into_hash(h, load_4_bytes(s) | load_4_bytes(s + len - 4) << 32);
+  } else if (len > 0) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
+    h = mix_into_hash(h, u[0] | u[len / 2] << 8 | u[len - 1] << 16);
+  }
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return static_cast<unsigned>(h ^ (h >> 29));
+}
+
+// strnlen: the length of s, but at most max.
+inline int bounded_length(const char* s, int max) {
+  if (max <= 0) return 0;
+  const void* nul = std::memchr(s, 0, static_cast<size_t>(max));
+  return nul == nullptr ? max : static_cast<int>(static_cast<const char*>(nul) - s);
+}
+
+// Whether the len bytes at a and b are the same.
+inline bool same_bytes(const char* a, const char* b, int len) {
+  if (len >= 8) {
+    for (int i = 0; i + 8 < len; i += 8)
+      if (load_8_bytes(a + i) != load_8_bytes(b + i)) return false;
+    return load_8_bytes(a + len - 8) == load_8_bytes(b + len - 8);
+  }
+  if (len >= 4)
+    return load_4_bytes(a) == load_4_bytes(b) && load_4_bytes(a + len - 4) == load_4_bytes(b + len - 4);
+  for (int i = 0; i < len; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// The entry with the text [s, s + len), whose hash is `hash`, or nullptr.
+template <class Elem>
+Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
+  if (buckets.empty()) return nullptr;
+  size_t mask = buckets.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Bucket& b = buckets[i];
+    if (b.entry == nullptr) return nullptr;
+    if (b.hash != hash || b.length != len) continue;
+    // equal_string, knowing that there is no NUL among the len bytes at s
+    if (same_bytes(b.entry->get_string(), s, len)) return b.entry;
+  }
+}
+
+template <class Elem>
+void StringTable<Elem>::insert_in_index(const Bucket& bucket) {
+  size_t mask = buckets.size() - 1;
+  size_t i = bucket.hash & mask;
+  while (buckets[i].entry != nullptr) i = (i + 1) & mask;
+  buckets[i] = bucket;
+}
+
+// Doubles the hash index.
+template <class Elem>
+void StringTable<Elem>::grow_index() {
+  std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
+  old_buckets.swap(buckets);
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr});
+  for (const Bucket& b : old_buckets)
+    if (b.entry != nullptr) insert_in_index(b);
+}
+
 // Interns the first min(strlen(s), maxchars) characters of s and returns the entry; an existing
-// entry with the same text is returned unchanged.
+// entry with the same text is returned unchanged. A negative maxchars counts as 0.
 template <class Elem>
 Elem* StringTable<Elem>::add_string(const char* s, int maxchars) {
-  int len = static_cast<int>(std::strlen(s));
-  if (len > maxchars) len = maxchars;
-  for (List<Elem>* l = entries; l != nullptr; l = l->tail)
-    if (l->head->equal_string(s, len)) return l->head;
-  Elem* e = new Elem(s, len, index++);
-  entries = new List<Elem>(e, entries);
+  return add_text(s, bounded_length(s, maxchars));
+}
+
+// The entry's text follows the entry in memory, and its list cell follows the text.
+template <class Elem>
+Elem* StringTable<Elem>::add_text(const char* s, int len) {
+  unsigned hash = string_table_hash(s, len);
+  if (Elem* old = find(s, len, hash)) return old;
+  Elem* e = new (string_table_memory(sizeof(Elem), alignof(Elem))) Elem(s, len, index++);
+  void* cell = string_table_memory(sizeof(List<Elem>), alignof(List<Elem>));
+  entries = new (cell) List<Elem>(e, entries);
+  by_index.push_back(e);
+  if (4 * by_index.size() > 3 * buckets.size()) grow_index();
+  insert_in_index(Bucket{hash, len, e});
   return e;
 }
 
@@ -39,8 +135,7 @@ Elem* StringTable<Elem>::add_int(int i) {
 template <class Elem>
 Elem* StringTable<Elem>::lookup_string(const char* s) {
   int len = static_cast<int>(std::strlen(s));
-  for (List<Elem>* l = entries; l != nullptr; l = l->tail)
-    if (l->head->equal_string(s, len)) return l->head;
+  if (Elem* e = find(s, len, string_table_hash(s, len))) return e;
   assert(0);
   return nullptr;
 }
@@ -48,8 +143,7 @@ Elem* StringTable<Elem>::lookup_string(const char* s) {
 // The entry with sequence number i; it must exist.
 template <class Elem>
 Elem* StringTable<Elem>::lookup(int i) {
-  for (List<Elem>* l = entries; l != nullptr; l = l->tail)
-    if (l->head->get_index() == i) return l->head;
+  if (i >= 0 && i < static_cast<int>(by_index.size())) return by_index[static_cast<size_t>(i)];
   assert(0);
   return nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "driver/utilities.h"
 
@@ -41,7 +42,7 @@ class list_node : public tree_node {
   tree_node* copy() override { return copy_list(); }
   // A deep copy of the same shape: shared sub-lists are copied once per occurrence.
   virtual list_node<Elem>* copy_list() = 0;
-  // The number of elements, counted afresh on every call.
+  // The number of elements.
   virtual int len() = 0;
   // The element at index n, or null; sets len to the number of elements looked at, which is the
   // whole list's count when the index is out of range.
@@ -93,27 +94,55 @@ class append_node : public list_node<Elem> {
   list_node<Elem>* front;
   list_node<Elem>* back;
 
-  append_node(list_node<Elem>* l1, list_node<Elem>* l2) : front(l1), back(l2) {}
+  append_node(list_node<Elem>* l1, list_node<Elem>* l2)
+      : front(l1), back(l2), count(l1->len() + l2->len()) {}
 
   list_node<Elem>* copy_list() override {
     list_node<Elem>* front_copy = front->copy_list();
     return new append_node<Elem>(front_copy, back->copy_list());
   }
-  int len() override { return front->len() + back->len(); }
+  // Lists never change once built, so the count taken at construction stays exact.
+  int len() override { return count; }
+  // Same results as descending through front and back (len is n + 1 when found, the whole
+  // count when not), but from a flat copy of the elements made on the first lookup, so that
+  // walking a long list by index is linear and never recurses once per element.
   Elem nth_length(int n, int& len) override {
-    Elem found = front->nth_length(n, len);
-    if (found != nullptr) return found;
-    int back_count = 0;
-    found = back->nth_length(n - len, back_count);
-    len += back_count;
-    return found;
+    if (n < 0 || n >= count) {
+      len = count;
+      return nullptr;
+    }
+    if (elements == nullptr) elements = flatten();
+    len = n + 1;
+    return (*elements)[n];
   }
   // Writes every element of the whole concatenation flat, one level deeper, between a "list"
   // line and an "(end_of_list)" line.
   void dump(std::ostream& stream, int n) override {
-    int count = this->len();
+    int total = this->len();
     dump_tag(stream, n, "list");
-    for (int i = 0; i < count; i++) this->nth(i)->dump(stream, n + 2);
+    for (int i = 0; i < total; i++) this->nth(i)->dump(stream, n + 2);
     dump_tag(stream, n, "(end_of_list)");
+  }
+
+ private:
+  int count;
+  std::vector<Elem>* elements = nullptr;
+
+  // The elements in order, gathered with an explicit stack instead of recursion.
+  std::vector<Elem>* flatten() const {
+    auto* out = new std::vector<Elem>();
+    out->reserve(count);
+    std::vector<list_node<Elem>*> pending{back, front};
+    while (!pending.empty()) {
+      list_node<Elem>* l = pending.back();
+      pending.pop_back();
+      if (auto* a = dynamic_cast<append_node<Elem>*>(l)) {
+        pending.push_back(a->back);
+        pending.push_back(a->front);
+      } else if (auto* single = dynamic_cast<single_list_node<Elem>*>(l)) {
+        out->push_back(single->element);
+      }
+    }
+    return out;
   }
 };

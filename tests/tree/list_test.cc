@@ -56,6 +56,20 @@ TEST_F(ListTest, NthLengthCountsTheWholeListWhenNotFound) {
   EXPECT_EQ(c, list->nth_length(2, count));
 }
 
+// A left-deep list as long as a big generated block: indexing and dumping it must neither
+// recurse once per element nor take quadratic time.
+TEST_F(ListTest, LongAppendChainIndexesAndDumpsEveryElement) {
+  const int count = 200000;
+  Expressions list = nil_Expressions();
+  for (int i = 0; i < count; i++) list = append_Expressions(list, single_Expressions(i % 2 ? b : a));
+  ASSERT_EQ(count, list->len());
+  for (int i = 0; i < count; i++) ASSERT_EQ(i % 2 ? b : a, list->nth(i));
+  std::string dump = plain_dump(list);
+  EXPECT_EQ(std::string::npos, dump.find("(nil)"));
+  const std::string head = "list\n  object\n    a\n  object\n    b\n";
+  EXPECT_EQ(head, dump.substr(0, head.size()));
+}
+
 TEST_F(ListTest, EmptyListsDumpAsNilOrAsBareListLines) {
   Cases empty = nil_Cases();
   Cases empty_pair = append_Cases(nil_Cases(), nil_Cases());

@@ -1,0 +1,156 @@
+// The vornc compile driver: the command line, reading the sources, and the --parse mode.
+#include "compiler/compile.h"
+
+#include <getopt.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "driver/handle_flags.h"
+#include "lexer/vorn-lex.h"
+#include "parser/parser.h"
+
+namespace {
+
+const char synopsis[] =
+    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--parse | --semant | --run] FILE...\n";
+
+const char help_text[] =
+    "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
+    "\n"
+    "  -o OUT      write the assembly to OUT (- for the standard output);\n"
+    "              by default the first FILE with the extension .s\n"
+    "  -g          collect garbage\n"
+    "  -t          run the collector at every allocation\n"
+    "  -T          check every object the collector is given\n"
+    "  -O          optimize\n"
+    "  --parse     print the syntax tree\n"
+    "  --semant    analyze, and print the syntax tree with its types\n"
+    "  --run       compile, then run the program in SPIM\n"
+    "  -h, --help  print this text\n";
+
+// Option codes of the long options without a short form.
+enum LongOption { parse_option = 256, semant_option, run_option };
+
+const option long_options[] = {
+    {"parse", no_argument, nullptr, parse_option},
+    {"semant", no_argument, nullptr, semant_option},
+    {"run", no_argument, nullptr, run_option},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Writes "vornc: {message}" and the synopsis to the error stream; returns the status 1.
+int bad_command_line(const std::string& message) {
+  std::cerr << "vornc: " << message << '\n' << synopsis;
+  return 1;
+}
+
+// The option that getopt_long rejected, as the user wrote it.
+std::string rejected_option(char** argv) {
+  if (optopt > 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
+// Records a mode option; false when another mode was already chosen.
+bool choose_mode(CompileOptions& options, CompileMode mode, bool& mode_chosen) {
+  if (mode_chosen && options.mode != mode) return false;
+  options.mode = mode;
+  mode_chosen = true;
+  return true;
+}
+
+// Acts on one result of getopt_long. Returns -1 to go on, otherwise the exit status.
+int take_option(int option, char** argv, CompileOptions& options, bool& mode_chosen) {
+  switch (option) {
+    case 'g': cgen_Memmgr = 1; return -1;
+    case 't': cgen_Memmgr_Test = 1; return -1;
+    case 'T': cgen_Memmgr_Debug = 1; return -1;
+    case 'O': cgen_optimize = 1; return -1;
+    case 'o':
+      options.out_file = optarg;
+      out_filename = optarg;
+      return -1;
+    case 'h':
+      std::cout << synopsis << help_text;
+      return 0;
+    case ':': return bad_command_line("option -o needs a file name");
+    case '?': return bad_command_line("bad option '" + rejected_option(argv) + "'");
+    default: break;
+  }
+  CompileMode mode = option == parse_option    ? CompileMode::parse
+                     : option == semant_option ? CompileMode::semant
+                                               : CompileMode::run;
+  if (choose_mode(options, mode, mode_chosen)) return -1;
+  return bad_command_line("choose at most one of --parse, --semant and --run");
+}
+
+// Whether the opened file is a directory, which reads as nothing.
+bool is_directory(FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int read_command_line(int argc, char** argv, CompileOptions& options) {
+  optind = 0;  // a fresh scan, also when called more than once
+  opterr = 0;
+  bool mode_chosen = false;
+  int option;
+  while ((option = getopt_long(argc, argv, ":gtTOo:h", long_options, nullptr)) != -1) {
+    int status = take_option(option, argv, options, mode_chosen);
+    if (status >= 0) return status;
+  }
+  for (int i = optind; i < argc; ++i) options.files.push_back(argv[i]);
+  if (options.files.empty()) return bad_command_line("no input files");
+  if (options.out_file.empty()) options.out_file = default_out_file(options.files.front());
+  return -1;
+}
+
+std::string default_out_file(const std::string& file) {
+  size_t name = file.rfind('/');
+  name = name == std::string::npos ? 0 : name + 1;
+  size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot <= name) return file + ".s";
+  return file.substr(0, dot) + ".s";
+}
+
+Program parse_sources(const std::vector<std::string>& files, std::ostream& errors) {
+  ProgramParser parser;
+  int error_count = 0;
+  for (const std::string& file : files) {
+    fin = std::fopen(file.c_str(), "r");
+    if (fin == nullptr || is_directory(fin)) {
+      errors << "vornc: cannot open " << file << '\n';
+      ++error_count;
+    } else {
+      error_count += parser.parse_file(file.c_str(), errors);
+    }
+    if (fin != nullptr) std::fclose(fin);
+    fin = nullptr;
+  }
+  return error_count == 0 ? parser.program() : nullptr;
+}
+
+int parse_mode(Program program, const CompileOptions&) {
+  program->dump(std::cout, 0);
+  std::cout.flush();
+  return 0;
+}
+
+int vornc_main(int argc, char** argv) {
+  yy_flex_debug = 0;
+  CompileOptions options;
+  int status = read_command_line(argc, argv, options);
+  if (status >= 0) return status;
+  Program program = parse_sources(options.files, std::cerr);
+  if (program == nullptr) return 1;
+  switch (options.mode) {
+    case CompileMode::parse: return parse_mode(program, options);
+    case CompileMode::semant: return semant_mode(program, options);
+    case CompileMode::run: return run_mode(program, options);
+    default: return assembly_mode(program, options);
+  }
+}

@@ -1,0 +1,47 @@
+// The vornc compile driver: its command line, the reading of the sources into one program, and
+// the modes that run on the program.
+//
+// Every mode starts from the parsed program; each mode has its own handler, defined in its own
+// file of this folder, so that each one can be built on its own.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tree/vorn-tree.h"
+
+enum class CompileMode {
+  assembly,  // analyze, and write the assembly to the output file (no mode option)
+  parse,     // --parse: print the plain dump
+  semant,    // --semant: analyze, and print the typed dump
+  run,       // --run: compile and run the program in SPIM
+};
+
+struct CompileOptions {
+  CompileMode mode = CompileMode::assembly;
+  std::string out_file;            // the assembly file; "-" for the standard output
+  std::vector<std::string> files;  // the sources, in command-line order
+};
+
+// Reads the command line into `options` and the -g -t -T -O flag globals. Returns -1 when the
+// compilation is to go on; otherwise the exit status: 0 after the usage text for -h or --help,
+// 1 after a message and the usage text on the error stream for a bad command line.
+int read_command_line(int argc, char** argv, CompileOptions& options);
+
+// The default output file: `file` with its extension (the last '.' of its last path component
+// and what follows, unless that '.' starts the component) replaced by ".s".
+std::string default_out_file(const std::string& file);
+
+// Parses the files, in order, into one program. Reports each file that cannot be opened as
+// "vornc: cannot open {file}" and every syntax error on `errors`; returns nullptr after any.
+Program parse_sources(const std::vector<std::string>& files, std::ostream& errors);
+
+// The mode handlers. Each takes a program that parsed without errors and returns the exit status.
+int parse_mode(Program program, const CompileOptions& options);
+int semant_mode(Program program, const CompileOptions& options);
+int assembly_mode(Program program, const CompileOptions& options);
+int run_mode(Program program, const CompileOptions& options);
+
+// The whole vornc run; returns its exit status.
+int vornc_main(int argc, char** argv);

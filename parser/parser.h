@@ -1,0 +1,42 @@
+// The Vorn parser: a hand-written recursive-descent parser over the scanner's tokens.
+//
+// It builds the syntax tree only through the constructor functions, so the tree is exactly the
+// one the analyzer and the generator expect: every node carries the line of the first token of
+// its construct, and every list has the fixed shape (the first element alone, each later one
+// appended as a one-element list). Several files make one program; each file is parsed on its
+// own, with the scanner reset before it, and each class carries its own file's name.
+//
+// Errors are reported as "{file}:{line}: syntax error at or near {token}", {token} written as
+// the token listing writes it without the line number; a lexical ERROR token is reported the
+// same way. After an error the parser resumes at the next feature of the class, or at the next
+// class, so that one run reports every independent error.
+#pragma once
+
+#include <iosfwd>
+
+#include "tree/vorn-tree.h"
+
+// The deepest nesting of expressions that the parser accepts. Each parenthesis, prefix operator,
+// nested expression and each operator of a chain such as a + b + c or a.f().g() counts as one
+// level, so the tree's height stays within a small multiple of it and every recursive walk of
+// the tree (dumps, analysis, code generation) stays far from the end of a default 8 MB stack,
+// also under AddressSanitizer. Deeper input is reported as "{file}:{line}: nesting too deep".
+constexpr int max_nesting_depth = 1000;
+
+// Parses source files, one after the other, into one program.
+class ProgramParser {
+ public:
+  // Parses the source open as `fin`, calling it `filename` in reports and in its classes. The
+  // scanner is reset and curr_lineno set to 1 first. Appends every class parsed to the program
+  // and reports each error on `errors`; returns the number of errors reported.
+  int parse_file(const char* filename, std::ostream& errors);
+
+  // The program of every class parsed so far, built at the line of the first class; nullptr
+  // after any error, since a broken program is never passed on.
+  Program program();
+
+ private:
+  Classes classes_ = nullptr;
+  int first_line_ = 0;
+  int error_count_ = 0;
+};

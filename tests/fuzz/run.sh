@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz) with clang
+# (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given number of seconds
+# (default 600), in sessions of at most a minute that share one corpus, so that the string
+# tables and, for the parser, the trees, which are never freed, stay small. Prints the number of
+# inputs run; stops at the first crash, hang or sanitizer report.
+# Usage: tests/fuzz/run.sh [SECONDS] [CORPUS_DIR] [TARGET]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+total=${1:-600}
+target=${3:-lexer_fuzz}
+corpus=${2:-build-fuzz/corpus-$target}
+
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON \
+  -DVORN_TESTS=ON >/dev/null
+cmake --build build-fuzz --target "$target" -j2 >/dev/null
+
+mkdir -p "$corpus"
+cp -n tests/lexer/golden/*/*.vorn tests/lexer/trace/*.vorn "$corpus"/ 2>/dev/null || true
+if [ "$target" = parser_fuzz ]; then
+  cp -n tests/parser/*/*.vorn examples/*.vorn "$corpus"/ 2>/dev/null || true
+  # Tree nodes are never freed, by design: leak reports would only show that.
+  export ASAN_OPTIONS=detect_leaks=0
+fi
+runs=0
+left=$total
+while [ "$left" -gt 0 ]; do
+  session=$(( left < 60 ? left : 60 ))
+  log=$(mktemp)
+  if ! "build-fuzz/tests/fuzz/$target" "$corpus" -max_total_time="$session" -timeout=10 \
+       -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/ >"$log" 2>&1; then
+    cat "$log"
+    echo "fuzzing stopped: see the artifact in build-fuzz/"
+    exit 1
+  fi
+  n=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  runs=$(( runs + n ))
+  left=$(( left - session ))
+  rm -f "$log"
+done
+echo "fuzzed for ${total} s: ${runs} inputs, no crash, hang or sanitizer report"

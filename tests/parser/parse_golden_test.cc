@@ -1,0 +1,57 @@
+// The parser's golden cases. Each fixture under syntax/ (programs and their plain dumps) and
+// errors/ (broken programs and their exact reports) is parsed by `vornc --parse`, run from the
+// fixture's folder. A case `name.vorn` may have a `name.args` holding the file names to pass
+// instead of its own, for programs of several files (the other files live in parts/).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/golden.h"
+
+namespace {
+
+using namespace vorn_test;
+
+struct GoldenCase {
+  std::string dir;
+  std::string name;
+};
+
+std::string parser_dir() { return source_dir() + "/tests/parser/"; }
+
+std::vector<GoldenCase> golden_cases() {
+  std::vector<GoldenCase> cases;
+  for (const char* folder : {"syntax", "errors"}) {
+    std::string dir = parser_dir() + folder;
+    for (const std::string& name : list_cases(dir, ".vorn")) cases.push_back({dir, name});
+  }
+  return cases;
+}
+
+// The file arguments of a case: the words of name.args, or name.vorn alone.
+std::vector<std::string> case_files(const GoldenCase& c) {
+  std::string args = c.dir + "/" + c.name + ".args";
+  if (!file_exists(args)) return {c.name + ".vorn"};
+  std::istringstream words(read_file(args));
+  std::vector<std::string> files;
+  for (std::string word; words >> word;) files.push_back(word);
+  return files;
+}
+
+class ParserGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(ParserGolden, MatchesExpectedOutput) {
+  const GoldenCase& c = GetParam();
+  std::vector<std::string> argv = {program_path("vornc"), "--parse"};
+  for (const std::string& file : case_files(c)) argv.push_back(file);
+  expect_golden_run(c.dir + "/" + c.name, run_program(argv, c.dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ParserGolden, testing::ValuesIn(golden_cases()),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                           return test_name(info.param.name);
+                         });
+
+}  // namespace

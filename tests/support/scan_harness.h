@@ -1,0 +1,24 @@
+// Test support for the scanner: scanning texts in-process with the input cut into reads of
+// chosen sizes, and comparing the listings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn_test {
+
+// How the input is cut into reads: each read delivers at most `max_read` bytes (never more
+// than the scanner asks for), or, when `seed` is nonzero, a random number from 1 to max_read.
+struct ReadCuts {
+  int max_read = 8192;
+  unsigned seed = 0;
+};
+
+// Scans the texts as files in a row with the scanner's protocol (curr_lineno set to 1, then
+// vorn_yylex until 0), starting from a reset scanner, its trace on the error stream on when
+// `trace` is set. Returns the listing: "#file {n}" before each file and one listing line per
+// token.
+std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = ReadCuts(),
+                       bool trace = false);
+
+}  // namespace vorn_test
