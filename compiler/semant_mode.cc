@@ -3,7 +3,10 @@
 
 #include "compiler/compile.h"
 
-int semant_mode(Program, const CompileOptions&) {
-  std::cerr << "vornc: --semant is not built yet\n";
-  return 1;
+// The analyzer itself ends the process with status 1, after its reports and the halt line, when
+// it finds errors; otherwise every expression now carries its type.
+int semant_mode(Program program, const CompileOptions&) {
+  program->semant();
+  program->dump_with_types(std::cout, 0);
+  return 0;
 }

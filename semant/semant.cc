@@ -1,51 +1,930 @@
-// Placeholder for the semantic analyzer: the analyzer's operations on the syntax tree, each of
-// which only reports that the analyzer is missing and ends the process. The analyzer replaces this
-// whole file with its real definitions.
-#include <cstdlib>
-#include <iostream>
+// The semantic analyzer: class table, inheritance tree, feature tables, typing environments and
+// the type rule of every expression.
+//
+// The analysis is a fixed sequence of passes run by the ClassTable constructor; every error is one
+// counted report line, and the analysis goes on after it with a substitute type. Walks that can go
+// as deep as the input (inheritance chains, nested expressions) keep their own stacks on the heap
+// instead of recursing, so no input can exhaust the machine stack here.
+#include "semant/semant.h"
 
-#include "tree/vorn-tree.h"
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <initializer_list>
+#include <iostream>
+#include <vector>
+
+#include "driver/handle_flags.h"
+#include "tables/predefined_names.h"
+#include "tables/stringtab_functions.h"
 
 namespace {
 
-[[noreturn]] void analyzer_missing(const char* operation) {
-  std::cerr << operation << ": the semantic analyzer is not built yet.\n";
-  std::exit(1);
+[[noreturn]] void exit_with(int status) { std::exit(status); }
+
+}  // namespace
+
+SemantHaltHandler semant_halt_handler = exit_with;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers.
+
+// Writes a progress line of the analysis when tracing is on.
+void trace(const char* step) {
+  if (semant_debug) std::cerr << step << std::endl;
+}
+
+// The elements of list in index order, the same that nth(i) gives for i from 0 to len() - 1,
+// collected in one walk of the list's structure instead of one walk per element.
+template <class Elem>
+std::vector<Elem> elements_of(list_node<Elem>* list) {
+  std::vector<Elem> result;
+  std::vector<list_node<Elem>*> pending{list};
+  while (!pending.empty()) {
+    list_node<Elem>* l = pending.back();
+    pending.pop_back();
+    if (auto* pair = dynamic_cast<append_node<Elem>*>(l)) {
+      pending.push_back(pair->back);
+      pending.push_back(pair->front);
+    } else if (auto* single = dynamic_cast<single_list_node<Elem>*>(l)) {
+      if (single->element == nullptr) list_index_out_of_range();
+      result.push_back(single->element);
+    }
+  }
+  return result;
+}
+
+// Visits top and every class below it, depth first, each class before its subclasses and the
+// subclasses in installation order.
+template <class Visit>
+void walk_tree(InheritanceNode* top, Visit visit) {
+  std::vector<InheritanceNode*> pending{top};
+  while (!pending.empty()) {
+    InheritanceNode* nd = pending.back();
+    pending.pop_back();
+    visit(nd);
+    size_t first_child = pending.size();
+    for (List<InheritanceNode>* c = nd->children; c != nullptr; c = c->tl())
+      pending.push_back(c->hd());
+    std::reverse(pending.begin() + first_child, pending.end());
+  }
+}
+
+// Records type as the static type of e and returns it.
+Symbol record(Expression e, Symbol type) {
+  e->set_type(type);
+  return type;
+}
+
+// The basic classes whose values may only be compared with values of the same class.
+bool is_basic_value_type(Symbol type) { return type == Int || type == Bool || type == Str; }
+
+// Runs the expression rules on a stack of frames kept on the heap, so that the depth of an
+// expression costs no machine stack. A rule (an expression class's tc) runs in steps: each call
+// does the work of one stage and then either asks for one sub-expression to be checked before its
+// next stage, or records the node's type and returns it.
+class ExpressionChecker {
+ public:
+  // Checks e and everything below it in env; returns the type recorded for e.
+  Symbol check(Expression e, Environment* env);
+  // True when this call of e's rule is a step run by the checker, rather than a request from
+  // outside to check e.
+  bool in_step(Expression e) const { return stepping == e; }
+  // The number of sub-expressions the current rule has asked for so far.
+  int stage() const { return frames.back().stage; }
+  // Asks for e to be checked before the current rule's next step. Returns no type.
+  Symbol descend(Expression e) {
+    requested = e;
+    return nullptr;
+  }
+  // For rules that check their sub-expressions one after the other with nothing in between: the
+  // expressions of first, then the elements of rest. True once all of them have been checked;
+  // otherwise asks for the next one.
+  bool all_checked(std::initializer_list<Expression> first, Expressions rest = nullptr);
+  // The sub-expressions that all_checked has checked for the current rule, in order.
+  const std::vector<Expression>& checked() const { return frames.back().order; }
+  // The branches of cases, collected once for the current rule.
+  const std::vector<Case>& branches(Cases cases);
+
+ private:
+  struct Frame {
+    explicit Frame(Expression e) : node(e) {}
+
+    Expression node;
+    int stage = 0;
+    bool listed = false;             // whether order or cases have been collected
+    std::vector<Expression> order;   // the sub-expressions of all_checked
+    std::vector<Case> cases;         // the branches of a case expression
+  };
+
+  std::vector<Frame> frames;
+  Expression stepping = nullptr;
+  Expression requested = nullptr;
+};
+
+ExpressionChecker checker;
+
+Symbol ExpressionChecker::check(Expression e, Environment* env) {
+  size_t base = frames.size();
+  frames.emplace_back(e);
+  Symbol type = nullptr;
+  while (frames.size() > base) {
+    size_t top = frames.size() - 1;
+    requested = nullptr;
+    stepping = frames[top].node;
+    type = stepping->tc(env);
+    stepping = nullptr;
+    if (requested == nullptr) {
+      frames.pop_back();
+      continue;
+    }
+    frames[top].stage++;
+    frames.emplace_back(requested);
+  }
+  return type;
+}
+
+bool ExpressionChecker::all_checked(std::initializer_list<Expression> first, Expressions rest) {
+  Frame& frame = frames.back();
+  if (!frame.listed) {
+    frame.order.assign(first);
+    if (rest != nullptr) {
+      std::vector<Expression> elements = elements_of(rest);
+      frame.order.insert(frame.order.end(), elements.begin(), elements.end());
+    }
+    frame.listed = true;
+  }
+  if (frame.stage >= static_cast<int>(frame.order.size())) return true;
+  descend(frame.order[frame.stage]);
+  return false;
+}
+
+const std::vector<Case>& ExpressionChecker::branches(Cases cases) {
+  Frame& frame = frames.back();
+  if (!frame.listed) {
+    frame.cases = elements_of(cases);
+    frame.listed = true;
+  }
+  return frame.cases;
 }
 
 }  // namespace
 
-void program_class::semant() { analyzer_missing("program_class::semant"); }
+// ---------------------------------------------------------------------------------------------
+// The class table.
 
-void method_class::tc(Environment*) { analyzer_missing("method_class::tc"); }
-void method_class::add_to_table(Environment*) { analyzer_missing("method_class::add_to_table"); }
-void attr_class::tc(Environment*) { analyzer_missing("attr_class::tc"); }
-void attr_class::add_to_table(Environment*) { analyzer_missing("attr_class::add_to_table"); }
-void formal_class::install_formal(Environment*) {
-  analyzer_missing("formal_class::install_formal");
+ClassTable::ClassTable(Classes classes) : error_stream(&std::cerr) {
+  enterscope();
+  if (!check_hierarchy(classes)) return;
+  analyze_features();
 }
 
-Symbol assign_class::tc(Environment*) { analyzer_missing("assign_class::tc"); }
-Symbol static_dispatch_class::tc(Environment*) { analyzer_missing("static_dispatch_class::tc"); }
-Symbol dispatch_class::tc(Environment*) { analyzer_missing("dispatch_class::tc"); }
-Symbol cond_class::tc(Environment*) { analyzer_missing("cond_class::tc"); }
-Symbol loop_class::tc(Environment*) { analyzer_missing("loop_class::tc"); }
-Symbol typcase_class::tc(Environment*) { analyzer_missing("typcase_class::tc"); }
-Symbol block_class::tc(Environment*) { analyzer_missing("block_class::tc"); }
-Symbol let_class::tc(Environment*) { analyzer_missing("let_class::tc"); }
-Symbol plus_class::tc(Environment*) { analyzer_missing("plus_class::tc"); }
-Symbol sub_class::tc(Environment*) { analyzer_missing("sub_class::tc"); }
-Symbol mul_class::tc(Environment*) { analyzer_missing("mul_class::tc"); }
-Symbol divide_class::tc(Environment*) { analyzer_missing("divide_class::tc"); }
-Symbol neg_class::tc(Environment*) { analyzer_missing("neg_class::tc"); }
-Symbol lt_class::tc(Environment*) { analyzer_missing("lt_class::tc"); }
-Symbol eq_class::tc(Environment*) { analyzer_missing("eq_class::tc"); }
-Symbol leq_class::tc(Environment*) { analyzer_missing("leq_class::tc"); }
-Symbol comp_class::tc(Environment*) { analyzer_missing("comp_class::tc"); }
-Symbol int_const_class::tc(Environment*) { analyzer_missing("int_const_class::tc"); }
-Symbol bool_const_class::tc(Environment*) { analyzer_missing("bool_const_class::tc"); }
-Symbol string_const_class::tc(Environment*) { analyzer_missing("string_const_class::tc"); }
-Symbol new__class::tc(Environment*) { analyzer_missing("new__class::tc"); }
-Symbol isvoid_class::tc(Environment*) { analyzer_missing("isvoid_class::tc"); }
-Symbol no_expr_class::tc(Environment*) { analyzer_missing("no_expr_class::tc"); }
-Symbol object_class::tc(Environment*) { analyzer_missing("object_class::tc"); }
+bool ClassTable::check_hierarchy(Classes classes) {
+  install_basic_classes();
+  trace("Installed basic classes.");
+  install_classes(classes);
+  if (semant_debug) {
+    trace("Installed user-defined classes");
+    dump();
+  }
+  check_improper_inheritance();
+  trace("Checked for simple inheritance errors.");
+  if (error_count != 0) return false;
+  build_inheritance_tree();
+  trace("Built inheritance tree.");
+  root()->mark_reachable();
+  trace("Marked reachable classes.");
+  check_for_cycles();
+  trace("Checked for cycles.");
+  return error_count == 0;
+}
+
+void ClassTable::analyze_features() {
+  build_feature_tables();
+  trace("Built feature tables.");
+  check_main();
+  trace("Checked Main class and method.");
+  root()->type_check_features();
+}
+
+void ClassTable::bind_internal_class(Symbol name, Inheritable inheritable_status,
+                                     Symbol filename) {
+  Class_ c = class_(name, No_class, nil_Features(), filename);
+  bind_class(name, new InheritanceNode(c, inheritable_status, BasicClass));
+}
+
+void ClassTable::install_basic_class(Symbol name, Symbol parent, Features features,
+                                     Inheritable inheritable_status, Symbol filename) {
+  Class_ c = class_(name, parent, features, filename);
+  install_class(new InheritanceNode(c, inheritable_status, BasicClass));
+}
+
+namespace {
+
+// A feature list built left to right, as the parser builds it.
+Features feature_list(std::initializer_list<Feature> features) {
+  Features list = nil_Features();
+  bool first = true;
+  for (Feature f : features) {
+    list = first ? single_Features(f) : append_Features(list, single_Features(f));
+    first = false;
+  }
+  return list;
+}
+
+Formals formal_list(std::initializer_list<Formal> formals) {
+  Formals list = nil_Formals();
+  bool first = true;
+  for (Formal f : formals) {
+    list = first ? single_Formals(f) : append_Formals(list, single_Formals(f));
+    first = false;
+  }
+  return list;
+}
+
+// A method of a basic class: its code is in the runtime, so its body is empty.
+Feature basic_method(Symbol name, std::initializer_list<Formal> formals, Symbol return_type) {
+  return method(name, formal_list(formals), return_type, no_expr());
+}
+
+Feature basic_attr(Symbol name, Symbol type) { return attr(name, type, no_expr()); }
+
+}  // namespace
+
+void ClassTable::install_basic_classes() {
+  curr_lineno = 0;
+  Symbol filename = stringtable.add_string("<basic class>");
+  bind_internal_class(No_class, InheritAllowed, filename);
+  bind_internal_class(SELF_TYPE, InheritForbidden, filename);
+  bind_internal_class(prim_slot, InheritForbidden, filename);
+
+  install_basic_class(Object, No_class,
+                      feature_list({basic_method(vorn_abort, {}, Object),
+                                    basic_method(type_name, {}, Str),
+                                    basic_method(copy, {}, SELF_TYPE)}),
+                      InheritAllowed, filename);
+  install_basic_class(IO, Object,
+                      feature_list({basic_method(out_string, {formal(arg, Str)}, SELF_TYPE),
+                                    basic_method(out_int, {formal(arg, Int)}, SELF_TYPE),
+                                    basic_method(in_string, {}, Str),
+                                    basic_method(in_int, {}, Int)}),
+                      InheritAllowed, filename);
+  install_basic_class(Int, Object, feature_list({basic_attr(val, prim_slot)}), InheritForbidden,
+                      filename);
+  install_basic_class(Bool, Object, feature_list({basic_attr(val, prim_slot)}), InheritForbidden,
+                      filename);
+  install_basic_class(Str, Object,
+                      feature_list({basic_attr(val, Int), basic_attr(str_field, prim_slot),
+                                    basic_method(length, {}, Int),
+                                    basic_method(concat, {formal(arg, Str)}, Str),
+                                    basic_method(substr, {formal(arg, Int), formal(arg2, Int)},
+                                                 Str)}),
+                      InheritForbidden, filename);
+}
+
+void ClassTable::install_class(InheritanceNode* nd) {
+  Symbol name = nd->get_name();
+  InheritanceNode* earlier = find_class(name);
+  if (earlier == nullptr) {
+    nodes = new List<InheritanceNode>(nd, nodes);
+    bind_class(name, nd);
+    return;
+  }
+  if (earlier->basicness == UserClass)
+    semant_error(nd) << "Class " << name << " was previously defined." << std::endl;
+  else
+    semant_error(nd) << "Redefinition of basic class " << name << "." << std::endl;
+}
+
+void ClassTable::install_classes(Classes classes) {
+  for (Class_ c : elements_of(classes))
+    install_class(new InheritanceNode(c, InheritAllowed, UserClass));
+}
+
+void ClassTable::check_improper_inheritance() {
+  for (List<InheritanceNode>* l = nodes; l != nullptr; l = l->tl()) {
+    InheritanceNode* nd = l->hd();
+    Symbol parent = nd->get_parent();
+    InheritanceNode* parent_node = find_class(parent);
+    if (parent_node == nullptr)
+      semant_error(nd) << "Class " << nd->get_name() << " inherits from an undefined class "
+                       << parent << "." << std::endl;
+    else if (parent_node->inheritable == InheritForbidden)
+      semant_error(nd) << "Class " << nd->get_name() << " cannot inherit class " << parent << "."
+                       << std::endl;
+  }
+}
+
+void ClassTable::build_inheritance_tree() {
+  for (List<InheritanceNode>* l = nodes; l != nullptr; l = l->tl()) set_relations(l->hd());
+}
+
+void ClassTable::set_relations(InheritanceNode* nd) {
+  InheritanceNode* parent_node = find_class(nd->get_parent());
+  nd->set_parentnd(parent_node);
+  parent_node->add_child(nd);
+}
+
+void ClassTable::check_for_cycles() {
+  for (List<InheritanceNode>* l = nodes; l != nullptr; l = l->tl()) {
+    InheritanceNode* nd = l->hd();
+    if (nd->reachability == Reached) continue;
+    semant_error(nd) << "Class " << nd->get_name() << ", or an ancestor of " << nd->get_name()
+                     << ", is involved in an inheritance cycle." << std::endl;
+  }
+}
+
+void ClassTable::build_feature_tables() {
+  root()->init_env(this);
+  root()->build_feature_tables();
+}
+
+void ClassTable::check_main() {
+  InheritanceNode* main_class = find_class(Main);
+  if (main_class == nullptr) {
+    semant_error() << "Class Main is not defined." << std::endl;
+    return;
+  }
+  main_class->check_main_method();
+}
+
+void ClassTable::bind_class(Symbol name, InheritanceNode* nd) {
+  addid(name, nd);
+  index[name] = nd;
+}
+
+InheritanceNode* ClassTable::find_class(Symbol name) const {
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
+}
+
+InheritanceNode* ClassTable::root() { return find_class(Object); }
+
+std::ostream& ClassTable::semant_error() {
+  error_count++;
+  return *error_stream;
+}
+
+std::ostream& ClassTable::semant_error(Symbol filename, tree_node* t) {
+  *error_stream << filename << ":" << t->get_line_number() << ": ";
+  return semant_error();
+}
+
+std::ostream& ClassTable::semant_error(Class_ c) { return semant_error(c->get_filename(), c); }
+
+// ---------------------------------------------------------------------------------------------
+// Classes in the inheritance tree.
+
+InheritanceNode::InheritanceNode(Class_ c, Inheritable inheritable_status,
+                                 Basicness basic_status)
+    : class__class(c->get_name(), c->get_parent(), c->get_features(), c->get_filename()),
+      inheritable(inheritable_status),
+      basicness(basic_status) {
+  set(c);
+}
+
+void InheritanceNode::set_parentnd(InheritanceNode* p) {
+  // __null is NULL as g++ spells it: the assertion report shows the conditions in this form.
+  assert(parentnd == __null);
+  assert(p != __null);
+  parentnd = p;
+}
+
+void InheritanceNode::add_child(InheritanceNode* child) {
+  children = new List<InheritanceNode>(child, children);
+}
+
+void InheritanceNode::mark_reachable() {
+  walk_tree(this, [](InheritanceNode* nd) { nd->reachability = Reached; });
+}
+
+void InheritanceNode::init_env(ClassTable* ct) { env = new Environment(ct, this); }
+
+void InheritanceNode::build_feature_tables() {
+  walk_tree(this, [](InheritanceNode* nd) {
+    for (Feature f : elements_of(nd->get_features())) f->add_to_table(nd->env);
+    for (List<InheritanceNode>* c = nd->children; c != nullptr; c = c->tl())
+      c->hd()->env = nd->env->clone_Environment(c->hd());
+  });
+}
+
+void InheritanceNode::type_check_features() {
+  walk_tree(this, [](InheritanceNode* nd) {
+    if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
+    for (Feature f : elements_of(nd->get_features())) f->tc(nd->env);
+  });
+}
+
+void InheritanceNode::check_main_method() {
+  ClassTable* table = env->class_table;
+  if (env->method_probe(main_meth) == nullptr) {
+    table->semant_error(this) << "No 'main' method in class Main." << std::endl;
+    return;
+  }
+  if (!elements_of(env->method_lookup(main_meth)->get_formals()).empty())
+    table->semant_error(this) << "'main' method in class Main should have no arguments."
+                              << std::endl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Environments.
+
+Environment::Environment(ClassTable* table, InheritanceNode* node)
+    : class_table(table), self_class(node) {
+  method_table.enterscope();
+  var_table.enterscope();
+  var_table.addid(self, SELF_TYPE);
+}
+
+Environment::Environment(SymbolTable<Symbol, method_class> methods,
+                         SymbolTable<Symbol, Entry> vars, ClassTable* table,
+                         InheritanceNode* node)
+    : method_table(methods), var_table(vars), class_table(table), self_class(node) {
+  method_table.enterscope();
+  var_table.enterscope();
+}
+
+Environment* Environment::clone_Environment(InheritanceNode* node) {
+  return new Environment(method_table, var_table, class_table, node);
+}
+
+void Environment::method_add(Symbol name, method_class* method) {
+  method_table.addid(name, method);
+}
+method_class* Environment::method_lookup(Symbol name) { return method_table.lookup(name); }
+method_class* Environment::method_probe(Symbol name) { return method_table.probe(name); }
+void Environment::method_enterscope() { method_table.enterscope(); }
+void Environment::method_exitscope() { method_table.exitscope(); }
+
+void Environment::var_add(Symbol name, Symbol type) { var_table.addid(name, type); }
+Symbol Environment::var_lookup(Symbol name) { return var_table.lookup(name); }
+Symbol Environment::var_probe(Symbol name) { return var_table.probe(name); }
+void Environment::var_enterscope() { var_table.enterscope(); }
+void Environment::var_exitscope() { var_table.exitscope(); }
+
+InheritanceNode* Environment::lookup_class(Symbol name) { return class_table->find_class(name); }
+
+Symbol Environment::get_self_type() { return self_class->get_name(); }
+
+std::ostream& Environment::semant_error() { return class_table->semant_error(); }
+
+std::ostream& Environment::semant_error(tree_node* t) {
+  return class_table->semant_error(self_class->get_filename(), t);
+}
+
+int Environment::type_leq(Symbol sub, Symbol sup) {
+  if (lookup_class(sup) == nullptr || lookup_class(sub) == nullptr) return 1;
+  if (sub == SELF_TYPE && sup == SELF_TYPE) return 1;
+  if (sup == SELF_TYPE) return 0;
+  if (sub == SELF_TYPE) sub = get_self_type();
+  InheritanceNode* target = lookup_class(sup);
+  for (InheritanceNode* nd = lookup_class(sub); nd != nullptr; nd = nd->get_parentnd())
+    if (nd == target) return 1;
+  return 0;
+}
+
+Symbol Environment::type_lub(Symbol a, Symbol b) {
+  if (lookup_class(a) == nullptr) return b;
+  if (lookup_class(b) == nullptr) return a;
+  if (a == b) return a;
+  if (a == SELF_TYPE) a = get_self_type();
+  if (b == SELF_TYPE) b = get_self_type();
+  for (InheritanceNode* nd = lookup_class(a); nd != nullptr; nd = nd->get_parentnd())
+    if (type_leq(b, nd->get_name())) return nd->get_name();
+  // Only a class outside the inheritance tree (_prim_slot) gets here; Object is above every
+  // value all the same.
+  return Object;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Features.
+
+void method_class::add_to_table(Environment* env) {
+  if (env->method_probe(name) != nullptr) {
+    env->semant_error(this) << "Method " << name << " is multiply defined." << std::endl;
+    return;
+  }
+  method_class* old = env->method_lookup(name);
+  if (old == nullptr) {
+    env->method_add(name, this);
+    return;
+  }
+  if (old->get_return_type() != return_type) {
+    env->semant_error(this) << "In redefined method " << name << ", return type " << return_type
+                            << " is different from original return type "
+                            << old->get_return_type() << "." << std::endl;
+    return;
+  }
+  std::vector<Formal> mine = elements_of(formals);
+  std::vector<Formal> theirs = elements_of(old->get_formals());
+  if (mine.size() != theirs.size()) {
+    env->semant_error(this) << "Incompatible number of formal parameters in redefined method "
+                            << name << "." << std::endl;
+    return;
+  }
+  for (size_t i = 0; i < mine.size(); i++) {
+    if (mine[i]->get_type_decl() == theirs[i]->get_type_decl()) continue;
+    env->semant_error(this) << "In redefined method " << name << ", parameter type "
+                            << mine[i]->get_type_decl() << " is different from original type "
+                            << theirs[i]->get_type_decl() << std::endl;
+    return;
+  }
+  env->method_add(name, this);
+}
+
+void attr_class::add_to_table(Environment* env) {
+  if (name == self) {
+    env->semant_error(this) << "'self' cannot be the name of an attribute." << std::endl;
+  } else if (env->var_probe(name) != nullptr) {
+    env->semant_error(this) << "Attribute " << name << " is multiply defined in class."
+                            << std::endl;
+  } else if (env->var_lookup(name) != nullptr) {
+    env->semant_error(this) << "Attribute " << name << " is an attribute of an inherited class."
+                            << std::endl;
+  } else {
+    env->var_add(name, type_decl);
+  }
+}
+
+void formal_class::install_formal(Environment* env) {
+  if (type_decl == SELF_TYPE)
+    env->semant_error(this) << "Formal parameter " << name << " cannot have type SELF_TYPE."
+                            << std::endl;
+  else if (env->lookup_class(type_decl) == nullptr)
+    env->semant_error(this) << "Class " << type_decl << " of formal parameter " << name
+                            << " is undefined." << std::endl;
+
+  if (name == self)
+    env->semant_error(this) << "'self' cannot be the name of a formal parameter." << std::endl;
+  else if (env->var_probe(name) != nullptr)
+    env->semant_error(this) << "Formal parameter " << name << " is multiply defined." << std::endl;
+  else
+    env->var_add(name, type_decl);
+}
+
+void attr_class::tc(Environment* env) {
+  if (env->lookup_class(type_decl) == nullptr)
+    env->semant_error(this) << "Class " << type_decl << " of attribute " << name
+                            << " is undefined." << std::endl;
+  Symbol init_type = init->tc(env);
+  if (!env->type_leq(init_type, type_decl))
+    env->semant_error(this) << "Inferred type " << init_type << " of initialization of attribute "
+                            << name << " does not conform to declared type " << type_decl << "."
+                            << std::endl;
+}
+
+void method_class::tc(Environment* env) {
+  env->var_enterscope();
+  for (Formal f : elements_of(formals)) f->install_formal(env);
+  if (env->lookup_class(return_type) == nullptr)
+    env->semant_error(this) << "Undefined return type " << return_type << " in method " << name
+                            << "." << std::endl;
+  Symbol body_type = expr->tc(env);
+  if (!env->type_leq(body_type, return_type))
+    env->semant_error(this) << "Inferred return type " << body_type << " of method " << name
+                            << " does not conform to declared return type " << return_type << "."
+                            << std::endl;
+  env->var_exitscope();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expressions without sub-expressions.
+
+Symbol int_const_class::tc(Environment*) { return record(this, Int); }
+Symbol bool_const_class::tc(Environment*) { return record(this, Bool); }
+Symbol string_const_class::tc(Environment*) { return record(this, Str); }
+Symbol no_expr_class::tc(Environment*) { return record(this, No_type); }
+
+Symbol object_class::tc(Environment* env) {
+  Symbol declared = env->var_lookup(name);
+  if (declared != nullptr) return record(this, declared);
+  env->semant_error(this) << "Undeclared identifier " << name << "." << std::endl;
+  return record(this, Object);
+}
+
+Symbol new__class::tc(Environment* env) {
+  if (env->lookup_class(type_name) != nullptr) return record(this, type_name);
+  env->semant_error(this) << "'new' used with undefined class " << type_name << "." << std::endl;
+  return record(this, Object);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operators. Each rule checks its operands first; the result type is recorded whatever they are.
+
+namespace {
+
+// Reports unless both operands are Int: the rule of + - * / < and <=.
+Symbol check_int_operands(Environment* env, Expression node, Expression left, Expression right,
+                          const char* op, Symbol result) {
+  Symbol l = left->get_type();
+  Symbol r = right->get_type();
+  if (l != Int || r != Int)
+    env->semant_error(node) << "non-Int arguments: " << l << op << r << std::endl;
+  return record(node, result);
+}
+
+}  // namespace
+
+Symbol plus_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " + ", Int);
+}
+
+Symbol sub_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " - ", Int);
+}
+
+Symbol mul_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " * ", Int);
+}
+
+Symbol divide_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " / ", Int);
+}
+
+Symbol lt_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " < ", Bool);
+}
+
+Symbol leq_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  return check_int_operands(env, this, left, right, " <= ", Bool);
+}
+
+Symbol eq_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({left, right})) return nullptr;
+  Symbol l = left->get_type();
+  Symbol r = right->get_type();
+  if (l != r && (is_basic_value_type(l) || is_basic_value_type(r)))
+    env->semant_error(this) << "Illegal comparison with a basic type." << std::endl;
+  return record(this, Bool);
+}
+
+Symbol neg_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({operand})) return nullptr;
+  if (operand->get_type() != Int)
+    env->semant_error(this) << "Argument of '~' has type " << operand->get_type()
+                            << " instead of Int." << std::endl;
+  return record(this, Int);
+}
+
+Symbol comp_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({operand})) return nullptr;
+  if (operand->get_type() != Bool)
+    env->semant_error(this) << "Argument of 'not' has type " << operand->get_type()
+                            << " instead of Bool." << std::endl;
+  return record(this, Bool);
+}
+
+Symbol isvoid_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({operand})) return nullptr;
+  return record(this, Bool);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control flow and scopes.
+
+// An empty block (never produced from source text) has the type of the empty expression.
+Symbol block_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({}, body)) return nullptr;
+  const std::vector<Expression>& exprs = checker.checked();
+  return record(this, exprs.empty() ? No_type : exprs.back()->get_type());
+}
+
+Symbol loop_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  switch (checker.stage()) {
+    case 0:
+      return checker.descend(predicate);
+    case 1:
+      if (predicate->get_type() != Bool)
+        env->semant_error(this) << "Loop condition does not have type Bool." << std::endl;
+      return checker.descend(body);
+  }
+  return record(this, Object);
+}
+
+Symbol cond_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  switch (checker.stage()) {
+    case 0:
+      return checker.descend(predicate);
+    case 1:
+      if (predicate->get_type() != Bool)
+        env->semant_error(this) << "Predicate of 'if' does not have type Bool.\n" << std::flush;
+      return checker.descend(then_expr);
+    case 2:
+      return checker.descend(else_expr);
+  }
+  return record(this, env->type_lub(then_expr->get_type(), else_expr->get_type()));
+}
+
+Symbol let_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  switch (checker.stage()) {
+    case 0:
+      if (env->lookup_class(type_decl) == nullptr)
+        env->semant_error(this) << "Class " << type_decl << " of let-bound identifier "
+                                << identifier << " is undefined." << std::endl;
+      return checker.descend(init);
+    case 1:
+      if (!env->type_leq(init->get_type(), type_decl))
+        env->semant_error(this) << "Inferred type " << init->get_type() << " of initialization of "
+                                << identifier << " does not conform to identifier's declared type "
+                                << type_decl << "." << std::endl;
+      env->var_enterscope();
+      if (identifier == self)
+        env->semant_error(this) << "'self' cannot be bound in a 'let' expression." << std::endl;
+      else
+        env->var_add(identifier, type_decl);
+      return checker.descend(body);
+  }
+  env->var_exitscope();
+  return record(this, body->get_type());
+}
+
+Symbol assign_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (checker.stage() == 0) {
+    if (name == self) env->semant_error(this) << "Cannot assign to 'self'." << std::endl;
+    if (env->var_lookup(name) == nullptr)
+      env->semant_error(this) << "Assignment to undeclared variable " << name << "." << std::endl;
+    return checker.descend(expr);
+  }
+  Symbol declared = env->var_lookup(name);
+  if (!env->type_leq(expr->get_type(), declared))
+    env->semant_error(this) << "Type " << expr->get_type()
+                            << " of assigned expression does not conform to declared type "
+                            << declared << " of identifier " << name << "." << std::endl;
+  return record(this, expr->get_type());
+}
+
+namespace {
+
+// Checks the head of branch b of a case, reports what is wrong with its declaration and binds its
+// name in a new scope; earlier holds the branches before it.
+void open_branch(Environment* env, const std::vector<Case>& branches, size_t b) {
+  Case branch = branches[b];
+  Symbol declared = branch->get_type_decl();
+  for (size_t i = 0; i < b; i++) {
+    if (branches[i]->get_type_decl() != declared) continue;
+    env->semant_error(branch) << "Duplicate branch " << declared << " in case statement."
+                              << std::endl;
+    break;
+  }
+  env->var_enterscope();
+  if (env->lookup_class(declared) == nullptr)
+    env->semant_error(branch) << "Class " << declared << " of case branch is undefined."
+                              << std::endl;
+  if (branch->get_name() == self)
+    env->semant_error(branch) << "'self' bound in 'case'." << std::endl;
+  if (declared == SELF_TYPE)
+    env->semant_error(branch) << "Identifier " << branch->get_name()
+                              << " declared with type SELF_TYPE in case branch." << std::endl;
+  env->var_add(branch->get_name(), declared);
+}
+
+// Joins the type of a checked branch body into the case's type and leaves the branch's scope.
+void close_branch(Environment* env, Expression node, Case branch) {
+  record(node, env->type_lub(node->get_type(), branch->get_expr()->get_type()));
+  env->var_exitscope();
+}
+
+}  // namespace
+
+// Stage 0 checks the examined expression; stage k (1 <= k <= number of branches) closes branch
+// k - 2 if there is one, then opens branch k - 1 and checks its body; the last stage closes the
+// last branch.
+Symbol typcase_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  const std::vector<Case>& branches = checker.branches(cases);
+  size_t stage = checker.stage();
+  if (stage == 0) {
+    record(this, No_type);
+    return checker.descend(expr);
+  }
+  if (stage >= 2) close_branch(env, this, branches[stage - 2]);
+  if (stage <= branches.size()) {
+    open_branch(env, branches, stage - 1);
+    return checker.descend(branches[stage - 1]->get_expr());
+  }
+  return get_type();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch.
+
+namespace {
+
+// The method name as class cls sees it, own or inherited; null when there is none. The internal
+// classes have no environment and so no methods.
+method_class* method_of(InheritanceNode* cls, Symbol name) {
+  return cls->env == nullptr ? nullptr : cls->env->method_lookup(name);
+}
+
+// Reports a wrong number of actuals, or else every actual that does not conform to its formal.
+void check_arguments(Environment* env, Expression node, method_class* method, Expressions args,
+                     const char* call_verb) {
+  std::vector<Formal> formals = elements_of(method->get_formals());
+  std::vector<Expression> actuals = elements_of(args);
+  Symbol name = method->get_name();
+  if (formals.size() != actuals.size()) {
+    env->semant_error(node) << "Method " << name << " " << call_verb
+                            << " with wrong number of arguments." << std::endl;
+    return;
+  }
+  for (size_t i = 0; i < actuals.size(); i++) {
+    Symbol actual = actuals[i]->get_type();
+    Symbol declared = formals[i]->get_type_decl();
+    if (env->type_leq(actual, declared)) continue;
+    env->semant_error(node) << "In call of method " << name << ", type " << actual
+                            << " of parameter " << formals[i]->get_name()
+                            << " does not conform to declared type " << declared << "."
+                            << std::endl;
+  }
+}
+
+// The type of a call of method on a receiver of type receiver: the return type, or the
+// receiver's type when the method returns SELF_TYPE.
+Symbol call_type(method_class* method, Symbol receiver) {
+  Symbol result = method->get_return_type();
+  return result == SELF_TYPE ? receiver : result;
+}
+
+}  // namespace
+
+Symbol dispatch_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({expr}, args)) return nullptr;
+  Symbol receiver = expr->get_type();
+  Symbol cls_name = receiver == SELF_TYPE ? env->get_self_type() : receiver;
+  InheritanceNode* cls = env->lookup_class(cls_name);
+  if (cls == nullptr) {
+    env->semant_error(this) << "Dispatch on undefined class " << cls_name << "." << std::endl;
+    return record(this, Object);
+  }
+  method_class* method = method_of(cls, name);
+  if (method == nullptr) {
+    env->semant_error(this) << "Dispatch to undefined method " << name << "." << std::endl;
+    return record(this, Object);
+  }
+  check_arguments(env, this, method, args, "called");
+  return record(this, call_type(method, receiver));
+}
+
+Symbol static_dispatch_class::tc(Environment* env) {
+  if (!checker.in_step(this)) return checker.check(this, env);
+  if (!checker.all_checked({expr}, args)) return nullptr;
+  Symbol receiver = expr->get_type();
+  if (type_name == SELF_TYPE) {
+    env->semant_error(this) << "Static dispatch to SELF_TYPE." << std::endl;
+    return record(this, Object);
+  }
+  InheritanceNode* cls = env->lookup_class(type_name);
+  if (cls == nullptr) {
+    env->semant_error(this) << "Static dispatch to undefined class " << type_name << "."
+                            << std::endl;
+    return record(this, Object);
+  }
+  if (!env->type_leq(receiver, type_name)) {
+    env->semant_error(this) << "Expression type " << receiver
+                            << " does not conform to declared static dispatch type " << type_name
+                            << "." << std::endl;
+    return record(this, Object);
+  }
+  method_class* method = method_of(cls, name);
+  if (method == nullptr) {
+    env->semant_error(this) << "Static dispatch to undefined method " << name << "." << std::endl;
+    return record(this, Object);
+  }
+  check_arguments(env, this, method, args, "invoked");
+  return record(this, call_type(method, receiver));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry.
+
+void program_class::semant() {
+  initialize_constants();
+  ClassTable* classtable = new ClassTable(classes);
+  if (classtable->error_count == 0) return;
+  std::cerr << "Compilation halted due to static semantic errors." << std::endl;
+  semant_halt_handler(1);
+}

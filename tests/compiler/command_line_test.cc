@@ -104,7 +104,7 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--parse", "missing.vorn"}, 1, "", "vornc: cannot open missing.vorn\n"},
       {{"--parse", "."}, 1, "", "vornc: cannot open .\n"},
       {{"--parse", "hello.vorn"}, 0, "program\n", ""},
-      {{"--semant", "hello.vorn"}, 1, "", "vornc: --semant is not built yet\n"},
+      {{"--semant", "hello.vorn"}, 0, "#2\n_program\n", ""},
       {{"--run", "hello.vorn"}, 1, "", "vornc: --run is not built yet\n"},
   };
   std::string examples = source_dir() + "/examples";

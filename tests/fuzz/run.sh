@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz) with clang
+# Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz, semant_fuzz) with clang
 # (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given number of seconds
 # (default 600), in sessions of at most a minute that share one corpus, so that the string
 # tables and, for the parser, the trees, which are never freed, stay small. Prints the number of
@@ -17,12 +17,20 @@ cmake --build build-fuzz --target "$target" -j2 >/dev/null
 
 mkdir -p "$corpus"
 cp -n tests/lexer/golden/*/*.vorn tests/lexer/trace/*.vorn "$corpus"/ 2>/dev/null || true
-if [ "$target" = parser_fuzz ]; then
+if [ "$target" = parser_fuzz ] || [ "$target" = semant_fuzz ]; then
   cp -n tests/parser/*/*.vorn examples/*.vorn "$corpus"/ 2>/dev/null || true
+  if [ "$target" = semant_fuzz ]; then
+    # Its seeds are whole programs behind the two header bytes that select the text form.
+    for seed in tests/parser/*/*.vorn examples/*.vorn tests/semant/*/*.vorn \
+                tests/semant/*/*/*.vorn; do
+      { printf '\0\0'; cat "$seed"; } >"$corpus/seed-$(echo "$seed" | tr / _)"
+    done
+  fi
   # Tree nodes are never freed, by design: leak reports would only show that.
   export ASAN_OPTIONS=detect_leaks=0
 fi
 runs=0
+analyzed=0
 left=$total
 while [ "$left" -gt 0 ]; do
   session=$(( left < 60 ? left : 60 ))
@@ -35,7 +43,10 @@ while [ "$left" -gt 0 ]; do
   fi
   n=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   runs=$(( runs + n ))
+  a=$(grep -o 'semant_fuzz: [0-9]* programs analyzed' "$log" | grep -o '[0-9][0-9]*' || echo 0)
+  analyzed=$(( analyzed + a ))
   left=$(( left - session ))
   rm -f "$log"
 done
+if [ "$analyzed" -gt 0 ]; then echo "programs that reached the analyzer: ${analyzed}"; fi
 echo "fuzzed for ${total} s: ${runs} inputs, no crash, hang or sanitizer report"
