@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/cgen/cgen_test_support.h"
 
@@ -181,6 +182,46 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
       EXPECT_EQ(p.out, r.out);
       EXPECT_EQ("", r.err);
       EXPECT_EQ(p.status, r.status);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every program under examples/ prints the same and ends the same with the collector, with a
+// collection at every allocation and with heap checks as it does without them.
+TEST(Run, ExamplesBehaveTheSameUnderEveryCollectorFlag) {
+  if (vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status != 0)
+    GTEST_SKIP() << "spim is not installed";
+  std::string examples = vorn_test::source_dir() + "/examples";
+  const std::vector<std::vector<std::string>> flag_sets = {{}, {"-g"}, {"-g", "-t"}, {"-T"}};
+  for (const std::string& name : vorn_test::list_cases(examples, ".vorn")) {
+    std::string input = vorn_test::file_exists(examples + "/" + name + ".in")
+                            ? vorn_test::read_file(examples + "/" + name + ".in")
+                            : "";
+    vorn_test::RunResult first;
+    for (const std::vector<std::string>& flags : flag_sets) {
+      std::string shown;
+      for (const std::string& f : flags) shown += " " + f;
+      SCOPED_TRACE(name + shown);
+      std::string out = vorn_test::binary_dir() + "/tests/cgen_example_" + name + ".s";
+      std::vector<std::string> argv = {vorn_test::program_path("vornc")};
+      argv.insert(argv.end(), flags.begin(), flags.end());
+      argv.insert(argv.end(), {"-o", out, name + ".vorn"});
+      ASSERT_EQ(0, vorn_test::run_program(argv, examples).status);
+      vorn_test::RunResult r = vorn_test::run_program(
+          {"/bin/bash", vorn_test::source_dir() + "/runtime/run.sh", out}, examples, input);
+      EXPECT_EQ("", r.err);
+      if (flags.empty()) {
+        first = r;
+        EXPECT_EQ(0, r.status);
+        EXPECT_NE("", r.out);
+        continue;
+      }
+      EXPECT_EQ(first.out, r.out);
+      EXPECT_EQ(first.status, r.status);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/cgen/cgen_test_support.h"
 
@@ -92,6 +93,25 @@ TEST(Spim, StubReportsWhatItCannotLoad) {
   if (!spim_available()) GTEST_SKIP() << "spim is not installed";
   EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tla\t$a0 nowhere\n"));
   EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tlw\t$a0 12(\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The assembly vornc writes for every program under examples/.
+TEST(Spim, EveryExampleLoads) {
+  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  std::string examples = vorn_test::source_dir() + "/examples";
+  std::vector<std::string> names = vorn_test::list_cases(examples, ".vorn");
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    vorn_test::RunResult r = vorn_test::run_program(
+        {vorn_test::program_path("vornc"), "-o", "-", name + ".vorn"}, examples);
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("loaded\n", load_in_spim(r.out));
+  }
 }
 
 }  // namespace
