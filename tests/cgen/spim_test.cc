@@ -115,3 +115,26 @@ TEST(Spim, EveryExampleLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Expressions nested nearly as deep as the parser accepts compile, and the result loads: the
+// generator's recursion over expressions stays well inside the stack at that depth.
+TEST(Spim, DeeplyNestedExpressionsCompileAndLoad) {
+  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  std::string lets = "x";
+  for (int i = 0; i < 990; i++) lets = "let x : Int <- " + std::to_string(i) + " in " + lets;
+  std::string sums = "1";
+  for (int i = 0; i < 400; i++) sums = "(1 + " + sums + ")";
+  std::string source = "class Main {\n  f() : Object { " + lets + " };\n  main() : Object { " +
+                       sums + " };\n};\n";
+  std::string dir = vorn_test::binary_dir() + "/tests";
+  vorn_test::write_file(dir + "/cgen_deep.vorn", source);
+  vorn_test::RunResult r =
+      vorn_test::run_program({vorn_test::program_path("vornc"), "-o", "-", "cgen_deep.vorn"}, dir);
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("\taddiu\t$sp $sp -3972\n"));  // 990 temporaries
+  EXPECT_EQ("loaded\n", load_in_spim(r.out));
+}
+
+}  // namespace
