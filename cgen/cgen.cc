@@ -181,7 +181,8 @@ void IntEntry::code_def(std::ostream& s, int intclasstag) {
 }
 
 void StrTable::code_string_table(std::ostream& s, int stringclasstag) {
-  for (List<StringEntry>* l = entries; l != nullptr; l = l->tl()) l->hd()->code_def(s, stringclasstag);
+  for (List<StringEntry>* l = entries; l != nullptr; l = l->tl())
+    l->hd()->code_def(s, stringclasstag);
 }
 
 void IntTable::code_string_table(std::ostream& s, int intclasstag) {
@@ -251,11 +252,14 @@ void CgenClassTable::install_basic_classes() {
        basic_method(concat, formals_of({formal(arg, Str)}), Str),
        basic_method(substr, formals_of({formal(arg, Int), formal(arg2, Int)}), Str)});
 
-  install_class(new CgenNode(class_(Object, No_class, object_features, filename), BasicClass, this));
-  install_class(new CgenNode(class_(IO, Object, io_features, filename), BasicClass, this));
-  install_class(new CgenNode(class_(Int, Object, int_features, filename), BasicClass, this));
-  install_class(new CgenNode(class_(Bool, Object, bool_features, filename), BasicClass, this));
-  install_class(new CgenNode(class_(Str, Object, string_features, filename), BasicClass, this));
+  auto install_basic = [this, filename](Symbol name, Symbol parent, Features features) {
+    install_class(new CgenNode(class_(name, parent, features, filename), BasicClass, this));
+  };
+  install_basic(Object, No_class, object_features);
+  install_basic(IO, Object, io_features);
+  install_basic(Int, Object, int_features);
+  install_basic(Bool, Object, bool_features);
+  install_basic(Str, Object, string_features);
 }
 
 // A class whose name is already installed is dropped without a message.

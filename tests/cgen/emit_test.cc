@@ -117,7 +117,8 @@ TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {
 }
 
 TEST(Emit, BoolConstantObjects) {
-  EXPECT_EQ("\t.word\t-1\nbool_const1:\n\t.word\t3\n\t.word\t4\n\t.word\tBool_dispTab\n\t.word\t1\n",
+  EXPECT_EQ("\t.word\t-1\nbool_const1:\n\t.word\t3\n\t.word\t4\n"
+            "\t.word\tBool_dispTab\n\t.word\t1\n",
             emitted([](std::ostream& s) { truebool.code_def(s, 3); }));
   EXPECT_EQ(0, falsebool.val);
   EXPECT_EQ(1, truebool.val);
@@ -162,6 +163,83 @@ TEST(Emit, ModeSwitchesOpenAndCloseAsciiOnce) {
   byte_mode(out);
   byte_mode(out);
   EXPECT_EQ("\t.ascii\t\"x\"\n", out.str());
+}
+
+}  // namespace
+
+namespace {
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool ends_with(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST(Registers, SaveAndRestoreTheActiveTemporaryRegisters) {
+  EXPECT_EQ("\tsw\t$s1 0($fp)\n\tsw\t$s2 4($fp)\n",
+            emitted([](std::ostream& s) { code_save_registers(2, s); }));
+  EXPECT_EQ("\tlw\t$s1 0($fp)\n\tlw\t$s2 4($fp)\n",
+            emitted([](std::ostream& s) { code_restore_registers(2, s); }));
+  EXPECT_EQ("", emitted([](std::ostream& s) { code_save_registers(0, s); }));
+  EXPECT_EQ("", emitted([](std::ostream& s) { code_restore_registers(0, s); }));
+  EXPECT_TRUE(ends_with(emitted([](std::ostream& s) { code_save_registers(6, s); }),
+                        "\tsw\t$s5 16($fp)\n\tsw\t$s6 20($fp)\n"));
+}
+
+TEST(Registers, SavingTraces) {
+  cgen_debug = 1;
+  testing::internal::CaptureStderr();
+  emitted([](std::ostream& s) { code_save_registers(1, s); });
+  emitted([](std::ostream& s) { code_restore_registers(1, s); });
+  std::string trace = testing::internal::GetCapturedStderr();
+  cgen_debug = 0;
+  EXPECT_EQ(
+      "    Saving 1 registers.\n     Saving register $s1 to FP offset 0\n"
+      "    Restoring 1 registers.\n     Restoring register $s1 from FP offset 0\n",
+      trace);
+}
+
+TEST(RegistersDeathTest, MoreThanSixRegisters) {
+  EXPECT_DEATH(emitted([](std::ostream& s) { code_save_registers(7, s); }),
+               "active_registers > 0 && active_registers <= NUM_REGS");
+}
+
+TEST(Registers, AllocatedRegistersAreTheSixNames) {
+  for (const char* reg : regNames) EXPECT_TRUE(isAllocatedReg(reg)) << reg;
+  EXPECT_FALSE(isAllocatedReg("$a0"));
+  EXPECT_FALSE(isAllocatedReg("$s0"));
+}
+
+TEST(Frames, PrologueAndEpilogueOfAMethodWithoutTemporaries) {
+  EXPECT_EQ(
+      "\taddiu\t$sp $sp -12\n\tsw\t$fp 12($sp)\n\tsw\t$s0 8($sp)\n\tsw\t$ra 4($sp)\n"
+      "\taddiu\t$fp $sp 4\n\tmove\t$s0 $a0\n",
+      emitted([](std::ostream& s) { function_prologue(0, s); }));
+  EXPECT_EQ(
+      "\tlw\t$fp 12($sp)\n\tlw\t$s0 8($sp)\n\tlw\t$ra 4($sp)\n\taddiu\t$sp $sp 12\n"
+      "\tjr\t$ra\t\n",
+            emitted([](std::ostream& s) { function_epilogue(0, 0, s); }));
+  // One temporary and two formals: down by 16, up by 24.
+  EXPECT_TRUE(starts_with(emitted([](std::ostream& s) { function_prologue(1, s); }),
+                          "\taddiu\t$sp $sp -16\n"));
+  EXPECT_TRUE(ends_with(emitted([](std::ostream& s) { function_epilogue(1, 2, s); }),
+                        "\taddiu\t$sp $sp 24\n\tjr\t$ra\t\n"));
+}
+
+TEST(Frames, CollectorFlagsInThePrologueAndEpilogue) {
+  cgen_Memmgr = 1;
+  std::string clearing = emitted([](std::ostream& s) { function_prologue(2, s); });
+  cgen_Memmgr = 0;
+  EXPECT_TRUE(ends_with(clearing, "\tmove\t$s0 $a0\n\tsw\t$zero 4($sp)\n\tsw\t$zero 8($sp)\n"));
+  cgen_Memmgr_Debug = 1;
+  std::string checked_entry = emitted([](std::ostream& s) { function_prologue(0, s); });
+  std::string checked_exit = emitted([](std::ostream& s) { function_epilogue(0, 0, s); });
+  cgen_Memmgr_Debug = 0;
+  EXPECT_TRUE(ends_with(checked_entry, "\tmove\t$s0 $a0\n\tmove\t$a1 $s0\n\tjal\t_gc_check\n"));
+  EXPECT_TRUE(starts_with(checked_exit, "\tmove\t$a1 $a0\n\tjal\t_gc_check\n\tlw\t$fp 12($sp)\n"));
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ Program objects_and_dispatch() {
 // A list of 30 nodes built in a loop and summed recursively: every temporary and saved register
 // must survive the collections that -g and -t cause.
 Program list_under_collection() {
-  Expression init_body = seq({assign(id("v"), var("x")), assign(id("next"), var("m")), var("self")});
+  Expression init_body =
+      seq({assign(id("v"), var("x")), assign(id("next"), var("m")), var("self")});
   Feature init = method(id("init"),
                         formals({formal(id("x"), id("Int")), formal(id("m"), id("Node"))}),
                         id("Node"), init_body);

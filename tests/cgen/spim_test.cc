@@ -25,8 +25,8 @@ bool spim_available() {
 std::string load_in_spim(const std::string& assembly) {
   std::string dir = vorn_test::binary_dir() + "/tests";
   std::string path = dir + "/spim_load_test.s";
-  vorn_test::write_file(
-      path, assembly + vorn_test::read_file(vorn_test::source_dir() + "/tests/cgen/runtime_stub.s"));
+  std::string stub = vorn_test::read_file(vorn_test::source_dir() + "/tests/cgen/runtime_stub.s");
+  vorn_test::write_file(path, assembly + stub);
   vorn_test::RunResult r =
       vorn_test::run_program({"/usr/bin/spim", "-noexception", "-file", path}, dir);
   std::string out = r.out;
