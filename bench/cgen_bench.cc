@@ -38,7 +38,9 @@ class CountingBuffer : public std::streambuf {
   }
 };
 
-Symbol id(const std::string& text) { return idtable.add_string(text.c_str()); }
+Symbol id(const std::string& text) {
+  return idtable.add_string(text.c_str(), static_cast<int>(text.size()));
+}
 Expression int_lit(int value) { return int_const(inttable.add_int(value)); }
 Expression var(const char* name) { return object(id(name)); }
 Expression typed(Expression e, Symbol type) { return e->set_type(type); }

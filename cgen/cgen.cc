@@ -16,8 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iostream>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,41 +37,8 @@ void trace(const char* text) {
   if (cgen_debug) std::cerr << text << "\n";
 }
 
-// The name of the internal temporary that keeps a left operand or a table address alive,
-// interned in idtable on first use; the entry stays the answer of later add_string calls.
-Symbol internal_temporary() {
-  static Symbol name = idtable.add_string("_1");
-  return name;
-}
-
-// The answer that lookup gives for key, remembered in memo.
-template <class Key, class Data, class Lookup>
-Data* remembered(std::unordered_map<Key, Data*>& memo, Key key, Lookup lookup) {
-  auto found = memo.find(key);
-  if (found != memo.end()) return found->second;
-  Data* answer = lookup();
-  memo.emplace(key, answer);
-  return answer;
-}
-
-// stringtable.lookup_string(text) and inttable.lookup_string(text), remembered by text. A table
-// holds each text once and never removes an entry, so an answer once found stays the answer; a
-// text that is not in its table still stops the process in lookup_string.
-StringEntry* string_constant(const char* text) {
-  static std::unordered_map<std::string, StringEntry*> memo;
-  return remembered(memo, std::string(text), [text] { return stringtable.lookup_string(text); });
-}
-
-IntEntry* int_constant(const char* text) {
-  static std::unordered_map<std::string, IntEntry*> memo;
-  return remembered(memo, std::string(text), [text] { return inttable.lookup_string(text); });
-}
-
-// inttable.add_int(length), remembered by length: once interned, the same entry is the answer.
-IntEntry* length_constant_of(int length) {
-  static std::unordered_map<int, IntEntry*> memo;
-  return remembered(memo, length, [length] { return inttable.add_int(length); });
-}
+// The name of the internal temporary that keeps a left operand or a table address alive.
+Symbol internal_temporary() { return idtable.add_string("_1"); }
 
 // The elements of list in order: the elements that the index loop (i < len(), nth(i)) visits,
 // gathered in one walk with an explicit stack instead of one descent per index. A null element
@@ -154,7 +119,7 @@ void StringEntry::code_ref(std::ostream& s) { s << "str_const" << index; }
 // The length is interned as an integer constant before anything is written, so it is written
 // among the integer constants that follow the strings.
 void StringEntry::code_def(std::ostream& s, int stringclasstag) {
-  IntEntry* length_constant = length_constant_of(length);
+  IntEntry* length_constant = inttable.add_int(length);
   emit_word(-1, s);
   code_ref(s);
   s << ":\n";
@@ -561,9 +526,9 @@ namespace {
 void code_default_value(Symbol type, std::ostream& s) {
   emit_partial_word(s);
   if (type == Int)
-    int_constant("0")->code_ref(s);
+    inttable.lookup_string("0")->code_ref(s);
   else if (type == Str)
-    string_constant("")->code_ref(s);
+    stringtable.lookup_string("")->code_ref(s);
   else if (type == Bool)
     falsebool.code_ref(s);
   else
@@ -984,7 +949,7 @@ void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
 void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
                     std::ostream& s, CgenEnvironment* env) {
   emit_bne(reg, "$zero", label, s);
-  emit_load_string("$a0", string_constant(env->filename->get_string()), s);
+  emit_load_string("$a0", stringtable.lookup_string(env->filename->get_string()), s);
   emit_load_imm("$t1", line, s);
   emit_abort(s);
   emit_label_def(label, s);
@@ -1085,9 +1050,9 @@ namespace {
 // holds it ($zero, void, for every class but Int, String and Bool).
 const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
   if (type == Int) {
-    emit_load_int(dest, int_constant("0"), s);
+    emit_load_int(dest, inttable.lookup_string("0"), s);
   } else if (type == Str) {
-    emit_load_string(dest, string_constant(""), s);
+    emit_load_string(dest, stringtable.lookup_string(""), s);
   } else if (type == Bool) {
     emit_load_bool(dest, falsebool, s);
   } else {
@@ -1297,12 +1262,12 @@ const char* isvoid_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* int_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_int(target, int_constant(literal->get_string()), s);
+  emit_load_int(target, inttable.lookup_string(literal->get_string()), s);
   return target;
 }
 
 const char* string_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_string(target, string_constant(literal->get_string()), s);
+  emit_load_string(target, stringtable.lookup_string(literal->get_string()), s);
   return target;
 }
 
