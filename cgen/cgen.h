@@ -13,12 +13,10 @@
 #include <unordered_map>
 
 #include "cgen/cgen_supp.h"
+#include "semant/semant.h"  // Basicness, shared with the analyzer's class nodes
 #include "tables/stringtab.h"
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
-
-// Whether a class is predefined or comes from the program.
-enum Basicness { BasicClass, UserClass };
 
 class CgenClassTable;
 class CgenNode;
