@@ -8,7 +8,8 @@
 # are dropped. The exit status is the program's: 0 when Main.main returned, 1 after a runtime
 # error. SPIM ends with status 0 and a message on its error stream when it cannot assemble the
 # program, when the stack outgrows -lstack, or on a jump to a word that is not an instruction;
-# such runs end with status 1 here.
+# such runs end with status 1 here. The SPIM options are those of `vornc --run`
+# (compiler/spim.cc); this script serves the tests of hand-written assembly and the benchmarks.
 set -uo pipefail
 runtime_dir=$(cd "$(dirname "$0")" && pwd)
 program=$1
@@ -17,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat "$runtime_dir/runtime.s" "$program" > "$work/run.s"
-spim -quiet -noexception -ldata 536870912 -lstack 16777216 -file "$work/run.s" "$@" \
+spim -quiet -noexception -stext 16777216 -ldata 536870912 -lstack 16777216 -file "$work/run.s" "$@" \
   2>"$work/errors" | sed -u 1,4d
 status=${PIPESTATUS[0]}
 cat "$work/errors" >&2

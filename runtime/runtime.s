@@ -10,18 +10,22 @@
 # program into one file, this file first, and run that file on a bare simulator:
 #
 #   cat runtime/runtime.s PROGRAM.s > RUN.s
-#   spim -quiet -noexception -ldata 536870912 -lstack 16777216 -file RUN.s [HEAP_LIMIT] \
-#     | sed -u 1,4d
+#   spim -quiet -noexception -stext 16777216 -ldata 536870912 -lstack 16777216 \
+#     -file RUN.s [HEAP_LIMIT] [stats] | sed -u 1,4d
 #
 #   - `-noexception` keeps SPIM's own exception handler and start-up code out: this file has the
 #     handler (at 0x80000180) and the entry point __start. (Given with -exception_file instead,
 #     the file works too, but SPIM then either reports the label `main` as undefined on standard
 #     output or, when the file defines it, as defined twice on the error stream.)
 #   - `-quiet` keeps SPIM's own exception reports off the error stream.
+#   - `-stext` makes room for more than 16K instructions (SPIM's default text segment holds
+#     about that many, and a longer program fails to load).
 #   - `-ldata` lets the data segment (static data plus heap) grow to 512 MiB. The runtime itself
 #     stops at HEAP_LIMIT bytes of heap (a decimal number, optional, default 256 MiB) with
 #     "out of memory", because SPIM halts with status 0 when an sbrk goes past -ldata.
 #   - `-lstack` lets the stack grow to 16 MiB (SPIM's default is 512 KiB).
+#   - The argument `stats` makes the runtime write its heap figures to file descriptor 3 at the
+#     end of the run (see _report_heap); the caller opens that descriptor.
 #   - SPIM prints a banner of four lines on standard output before the program runs: drop
 #     exactly those, and pass the rest on unbuffered (SPIM flushes the program's output before
 #     it reads input, so prompts show before the program waits). The exit status of `spim` is
@@ -30,7 +34,8 @@
 #   - SPIM ends with status 0 and a message on its error stream, without running our handler, in
 #     three cases: assembler errors, a stack past -lstack, and a jump to a word that is not an
 #     instruction. A caller that sees status 0 with a non-empty error stream must treat the run
-#     as failed. runtime/run.sh does all of the above.
+#     as failed. `vornc --run` does all of the above for Vorn programs (compiler/spim.cc), and
+#     runtime/run.sh for assembly files.
 #
 # Object layout: word 0 class tag, word 1 size in words, word 2 dispatch table, then attributes;
 # every object, static or on the heap, is preceded by a word holding -1.
@@ -87,6 +92,11 @@ _ii_value:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
 _chk_t0:	.word	0			# _gc_check's saved registers
 _chk_t1:	.word	0
+_stats_wanted:	.word	0			# 1 when the run reports its heap figures
+_stat_collections: .word	0			# collections so far
+_stat_allocated: .word	0			# bytes allocated before _stat_mark
+_stat_mark:	.word	0			# _heap_alloc after the last collection
+_stats_digits:	.space	12			# an unsigned number in decimal
 _in_buf:	.space	1024			# one chunk of an input line
 _IN_CHUNK = 1024				# bytes of _in_buf
 _IN_CHUNK_CHARS = 1023				# most characters one read returns
@@ -105,6 +115,11 @@ _msg_abort:	.asciiz	"abort() called from class "
 _msg_colon:	.asciiz	":"
 _msg_sep:	.asciiz	": "
 _msg_newline:	.asciiz	"\n"
+_arg_stats:	.asciiz	"stats"
+_msg_stats_heap: .asciiz "heap: "
+_msg_stats_alloc: .asciiz " bytes, allocated "
+_msg_stats_coll: .asciiz " bytes, collections "
+_STATS_FD = 3					# where _report_heap writes
 
 	.align	2
 _GC_FORWARDED = -2				# tag word of an object that has been moved
@@ -189,12 +204,14 @@ __start:
 	li	$a0 0
 	syscall
 	sw	$v0 _data_end
-	blt	$s0 2 _start_no_limit
-	lw	$a0 4($s1)
-	jal	_parse_size
-	beqz	$v0 _start_no_limit
-	sw	$v0 _heap_limit
-_start_no_limit:
+_start_args:
+	addiu	$s0 $s0 -1			# the arguments after argv[0]
+	blez	$s0 _start_args_done
+	addiu	$s1 $s1 4
+	lw	$a0 0($s1)
+	jal	_take_argument
+	b	_start_args
+_start_args_done:
 	jal	_count_classes
 	move	$s0 $zero
 	move	$s1 $zero
@@ -210,9 +227,37 @@ _start_no_limit:
 	jal	Object.copy
 	jal	Main_init
 	jal	Main.main
+	jal	_report_heap
 	li	$a0 0
 	li	$v0 17				# exit2
 	syscall
+
+#
+# _take_argument: $a0 = a program argument. "stats" asks for the heap figures at the end of the
+# run (see _report_heap); a decimal number sets the heap limit in bytes; anything else is
+# ignored. Changes $a0, $t0-$t2, $v0.
+#
+_take_argument:
+	la	$t0 _arg_stats
+	move	$t1 $a0
+_take_argument_cmp:
+	lbu	$t2 0($t0)
+	lbu	$v0 0($t1)
+	bne	$t2 $v0 _take_argument_size
+	addiu	$t0 $t0 1
+	addiu	$t1 $t1 1
+	bnez	$t2 _take_argument_cmp
+	li	$t0 1
+	sw	$t0 _stats_wanted
+	jr	$ra
+_take_argument_size:
+	move	$t2 $ra
+	jal	_parse_size
+	move	$ra $t2
+	beqz	$v0 _take_argument_done
+	sw	$v0 _heap_limit
+_take_argument_done:
+	jr	$ra
 
 #
 # _parse_size: $a0 = address of a NUL-terminated decimal number.
@@ -325,9 +370,86 @@ _runtime_error:
 _error_end:
 	la	$a0 _msg_newline
 	jal	_print_cstr
+	jal	_report_heap
 	li	$a0 1
 	li	$v0 17				# exit2
 	syscall
+
+#
+# _report_heap: when the run was given the argument "stats", writes one line to file descriptor
+# _STATS_FD, which the caller of the simulator opens apart from the program's output:
+# "heap: {H} bytes, allocated {A} bytes, collections {C}", H being the size the heap grew to
+# (both semispaces with the collector), A the bytes of all allocations, C the collections.
+# Changes $a0-$a2, $t0-$t3, $v0.
+#
+_report_heap:
+	lw	$t0 _stats_wanted
+	beqz	$t0 _report_heap_done
+	move	$t3 $ra
+	la	$a0 _msg_stats_heap
+	jal	_stats_cstr
+	lw	$a0 _data_end
+	lw	$t0 _heap_lo
+	subu	$a0 $a0 $t0
+	jal	_stats_uint
+	la	$a0 _msg_stats_alloc
+	jal	_stats_cstr
+	lw	$a0 _heap_alloc
+	lw	$t0 _stat_mark
+	subu	$a0 $a0 $t0
+	lw	$t0 _stat_allocated
+	addu	$a0 $a0 $t0
+	jal	_stats_uint
+	la	$a0 _msg_stats_coll
+	jal	_stats_cstr
+	lw	$a0 _stat_collections
+	jal	_stats_uint
+	la	$a0 _msg_newline
+	jal	_stats_cstr
+	move	$ra $t3
+_report_heap_done:
+	jr	$ra
+
+#
+# _stats_cstr: writes the NUL-terminated text at $a0 to _STATS_FD. Changes $a0-$a2, $t0, $v0.
+#
+_stats_cstr:
+	move	$a1 $a0
+	move	$t0 $a0
+_stats_cstr_len:
+	lbu	$v0 0($t0)
+	beqz	$v0 _stats_cstr_write
+	addiu	$t0 $t0 1
+	b	_stats_cstr_len
+_stats_cstr_write:
+	subu	$a2 $t0 $a1
+	li	$a0 _STATS_FD
+	li	$v0 15				# write
+	syscall
+	jr	$ra
+
+#
+# _stats_uint: writes $a0, unsigned, in decimal to _STATS_FD. Changes $a0-$a2, $t0-$t2, $v0.
+#
+_stats_uint:
+	la	$a1 _stats_digits
+	addiu	$a1 $a1 12			# digits are put in from the end
+	li	$t1 10
+_stats_uint_digit:
+	divu	$a0 $t1
+	mfhi	$t2
+	mflo	$a0
+	addiu	$t2 $t2 48
+	addiu	$a1 $a1 -1
+	sb	$t2 0($a1)
+	bnez	$a0 _stats_uint_digit
+	la	$a2 _stats_digits
+	addiu	$a2 $a2 12
+	subu	$a2 $a2 $a1
+	li	$a0 _STATS_FD
+	li	$v0 15				# write
+	syscall
+	jr	$ra
 
 #
 # _out_of_memory: the heap cannot hold the live data and the request. Does not return.
@@ -551,6 +673,7 @@ _NoGC_Init:
 _NoGC_Init_size:
 	jal	_heap_region
 	sw	$v0 _heap_alloc
+	sw	$v0 _stat_mark
 	addu	$v0 $v0 $a1
 	sw	$v0 _heap_end
 	lw	$ra 4($sp)
@@ -622,6 +745,7 @@ _GenGC_Init_size:
 	jal	_heap_region
 	sw	$v0 _gc_cur
 	sw	$v0 _heap_alloc
+	sw	$v0 _stat_mark
 	lw	$t0 _gc_semi
 	addu	$t0 $v0 $t0
 	sw	$t0 _heap_end
@@ -651,10 +775,13 @@ _ScnGC_Collect:
 	sw	$s5 36($sp)
 	sw	$s6 40($sp)
 	sw	$a1 _gc_need
+	jal	_stat_count_collection
 	lw	$a0 _gc_cur
 	lw	$a1 _heap_alloc
 	lw	$a2 _gc_other
 	jal	_gc_flip
+	lw	$t0 _heap_alloc
+	sw	$t0 _stat_mark
 	jal	_gc_grow_if_needed
 	lw	$t0 _heap_alloc
 	lw	$t1 _gc_need
@@ -672,6 +799,22 @@ _ScnGC_Collect:
 	lw	$s5 36($sp)
 	lw	$s6 40($sp)
 	addiu	$sp $sp 40
+	jr	$ra
+
+#
+# _stat_count_collection: counts a collection and the bytes allocated since the last one.
+# Changes $t0, $t1.
+#
+_stat_count_collection:
+	lw	$t0 _stat_collections
+	addiu	$t0 $t0 1
+	sw	$t0 _stat_collections
+	lw	$t0 _heap_alloc
+	lw	$t1 _stat_mark
+	subu	$t0 $t0 $t1
+	lw	$t1 _stat_allocated
+	addu	$t0 $t0 $t1
+	sw	$t0 _stat_allocated
 	jr	$ra
 
 #
