@@ -27,18 +27,6 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes all of text to fd; false on any write error.
-bool write_all(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // The permissions a newly created file gets: read and write for all, less the umask.
 mode_t new_file_mode() {
   mode_t mask = umask(0);
@@ -57,7 +45,7 @@ int replace_file(const std::string& path, const std::string& text) {
   std::string temp = directory_of(path) + "/.vornc-XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return cannot_write(path, errno);
-  bool written = fchmod(fd, new_file_mode()) == 0 && write_all(fd, text);
+  bool written = fchmod(fd, new_file_mode()) == 0 && write_all(fd, text.data(), text.size());
   int error = errno;
   if (close(fd) != 0 && written) {
     written = false;

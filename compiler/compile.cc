@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
@@ -28,7 +30,14 @@ const char help_text[] =
     "  --parse     print the syntax tree\n"
     "  --semant    analyze, and print the syntax tree with its types\n"
     "  --run       compile, then run the program in SPIM\n"
-    "  -h, --help  print this text\n";
+    "  -h, --help  print this text\n"
+    "\n"
+    "Environment of --run:\n"
+    "  VORN_RUNTIME     the runtime's assembly file (default: the source tree's\n"
+    "                   runtime/runtime.s)\n"
+    "  VORN_HEAP_LIMIT  the most bytes the program's heap may take (default 268435456)\n"
+    "  VORN_HEAP_STATS  when 1, the heap's size, the bytes allocated and the number of\n"
+    "                   collections are written to the error stream at the end\n";
 
 // Option codes of the long options without a short form.
 enum LongOption { parse_option = 256, semant_option, run_option };
@@ -132,6 +141,17 @@ Program parse_sources(const std::vector<std::string>& files, std::ostream& error
     fin = nullptr;
   }
   return error_count == 0 ? parser.program() : nullptr;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 int parse_mode(Program program, const CompileOptions&) {

@@ -5,6 +5,7 @@
 // file of this folder, so that each one can be built on its own.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ std::string default_out_file(const std::string& file);
 // Parses the files, in order, into one program. Reports each file that cannot be opened as
 // "vornc: cannot open {file}" and every syntax error on `errors`; returns nullptr after any.
 Program parse_sources(const std::vector<std::string>& files, std::ostream& errors);
+
+// Writes size bytes from data to fd, resuming after interruptions; false on any write error.
+bool write_all(int fd, const char* data, size_t size);
 
 // The mode handlers. Each takes a program that parsed without errors and returns the exit status.
 int parse_mode(Program program, const CompileOptions& options);

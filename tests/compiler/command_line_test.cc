@@ -105,7 +105,7 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--parse", "."}, 1, "", "vornc: cannot open .\n"},
       {{"--parse", "hello.vorn"}, 0, "program\n", ""},
       {{"--semant", "hello.vorn"}, 0, "#2\n_program\n", ""},
-      {{"--run", "hello.vorn"}, 1, "", "vornc: --run is not built yet\n"},
+      {{"--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
   };
   std::string examples = source_dir() + "/examples";
   for (const RunRow& row : rows) {
