@@ -61,6 +61,7 @@ int replace_file(const std::string& path, const std::string& text) {
 
 int assembly_mode(Program program, const CompileOptions& options) {
   program->semant();
+  if (!int_constants_fit(std::cerr)) return 1;
   std::ostringstream assembly;
   program->cgen(assembly);
   if (options.out_file != "-") return replace_file(options.out_file, assembly.str());

@@ -12,6 +12,7 @@
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/parser.h"
+#include "tables/stringtab.h"
 
 namespace {
 
@@ -152,6 +153,31 @@ bool write_all(int fd, const char* data, size_t size) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+namespace {
+
+// True when the decimal digits of text, leading zeros aside, stand for at most 2147483647.
+bool fits_in_int(const std::string& text) {
+  std::string::size_type start = text.find_first_not_of('0');
+  if (start == std::string::npos) return true;
+  std::string digits = text.substr(start);
+  return digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
+}
+
+}  // namespace
+
+bool int_constants_fit(std::ostream& errors) {
+  bool all_fit = true;
+  for (int i = inttable.first(); inttable.more(i); i = inttable.next(i)) {
+    IntEntry* entry = inttable.lookup(i);
+    std::string text(entry->get_string(), static_cast<size_t>(entry->get_len()));
+    if (fits_in_int(text)) continue;
+    errors << "vornc: integer constant " << text << " does not fit in an Int (at most "
+           << "2147483647)\n";
+    all_fit = false;
+  }
+  return all_fit;
 }
 
 int parse_mode(Program program, const CompileOptions&) {

@@ -75,6 +75,7 @@ int run_mode(Program program, const CompileOptions&) {
   SpimRun run;
   if (!runtime_arguments(run) || !read_runtime(run.assembly)) return 1;
   program->semant();
+  if (!int_constants_fit(std::cerr)) return 1;
   std::ostringstream code;
   program->cgen(code);
   run.assembly += code.str();
