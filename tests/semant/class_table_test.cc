@@ -47,6 +47,60 @@ TEST(ClassTable, HoldsTheBasicAndInternalClassesWithTheirStatuses) {
   EXPECT_EQ(0, curr_lineno);
 }
 
+// The signature of a basic feature, "name(formal : Type, ...) : Type" or "name : Type", after
+// checking that the feature, its formals and its empty body or initializer are all at line 0 and
+// that the empty expression was typed _no_type.
+std::string basic_signature(Feature f) {
+  EXPECT_EQ(0, f->get_line_number());
+  std::string text = f->get_name()->get_string();
+  Expression body;
+  if (auto* m = dynamic_cast<method_class*>(f)) {
+    std::string formals;
+    for (int i = 0; i < m->num_formals(); i++) {
+      Formal formal = m->sel_formal(i);
+      EXPECT_EQ(0, formal->get_line_number());
+      formals += std::string(i == 0 ? "" : ", ") + formal->get_name()->get_string() + " : " +
+                 formal->get_type_decl()->get_string();
+    }
+    text += "(" + formals + ") : " + m->get_return_type()->get_string();
+    body = m->expr;
+  } else {
+    auto* a = dynamic_cast<attr_class*>(f);
+    text += std::string(" : ") + a->get_type_decl()->get_string();
+    body = a->init;
+  }
+  EXPECT_TRUE(body->no_code()) << text;
+  EXPECT_EQ(0, body->get_line_number()) << text;
+  EXPECT_EQ(id("_no_type"), body->get_type()) << text;
+  return text;
+}
+
+TEST(ClassTable, BasicClassesHaveExactlyTheirFeaturesInOrder) {
+  Analysis analysis = analyze({minimal_main()});
+  struct Row {
+    const char* name;
+    std::vector<std::string> features;
+  };
+  const Row rows[] = {
+      {"Object", {"abort() : Object", "type_name() : String", "copy() : SELF_TYPE"}},
+      {"IO",
+       {"out_string(arg : String) : SELF_TYPE", "out_int(arg : Int) : SELF_TYPE",
+        "in_string() : String", "in_int() : Int"}},
+      {"Int", {"_val : _prim_slot"}},
+      {"Bool", {"_val : _prim_slot"}},
+      {"String",
+       {"_val : Int", "_str_field : _prim_slot", "length() : Int", "concat(arg : String) : String",
+        "substr(arg : Int, arg2 : Int) : String"}},
+  };
+  for (const Row& row : rows) {
+    Features features = analysis.table->probe(id(row.name))->get_features();
+    std::vector<std::string> signatures;
+    for (int i = 0; i < features->len(); i++)
+      signatures.push_back(basic_signature(features->nth(i)));
+    EXPECT_EQ(row.features, signatures) << row.name;
+  }
+}
+
 TEST(ClassTable, EmptyProgramOnlyLacksMainAndStillChecksTheBasicClasses) {
   semant_debug = 1;
   Analysis analysis = analyze({});
@@ -95,6 +149,63 @@ TEST(ClassTable, TraceShowsEveryStepAndTheTreeOrder) {
       analysis.err);
 }
 
+// The text of a traced analysis from its first line up to the class-map dump, and from the line
+// after the dump to the end.
+struct TraceParts {
+  std::string before_dump;
+  std::string after_dump;
+};
+
+TraceParts traced(const std::vector<Class_>& classes) {
+  initialize_analyzer();
+  semant_debug = 1;
+  testing::internal::CaptureStderr();
+  new ClassTable(list_of(classes));
+  std::string err = testing::internal::GetCapturedStderr();
+  semant_debug = 0;
+  size_t dump = err.find("\nScope: \n");
+  size_t after = err.find("  _no_class\n", dump) + std::string("  _no_class\n").size();
+  return {err.substr(0, dump), err.substr(after)};
+}
+
+TEST(ClassTable, TraceStopsAfterTheStepThatReported) {
+  curr_lineno = 4;
+  Class_ orphan = class_named("A", "Undefined");
+  Class_ first = class_named("B", "Object");
+  Class_ again = class_named("B", "Object");
+  Class_ cycle_c = class_named("C", "D");
+  Class_ cycle_d = class_named("D", "C");
+  Class_ no_main = class_named("Main", "Object");
+  TraceParts installation = traced({orphan, first, again});
+  EXPECT_EQ(
+      "Installed basic classes.\n"
+      "test.vorn:4: Class B was previously defined.\n"
+      "Installed user-defined classes\n",
+      installation.before_dump);
+  EXPECT_EQ(
+      "test.vorn:4: Class A inherits from an undefined class Undefined.\n"
+      "Checked for simple inheritance errors.\n",
+      installation.after_dump);
+
+  TraceParts cycle = traced({cycle_c, cycle_d, minimal_main()});
+  EXPECT_EQ(
+      "Checked for simple inheritance errors.\n"
+      "Built inheritance tree.\n"
+      "Marked reachable classes.\n"
+      "test.vorn:4: Class D, or an ancestor of D, is involved in an inheritance cycle.\n"
+      "test.vorn:4: Class C, or an ancestor of C, is involved in an inheritance cycle.\n"
+      "Checked for cycles.\n",
+      cycle.after_dump);
+
+  std::string features = traced({no_main}).after_dump;
+  EXPECT_NE(std::string::npos, features.find("Checked for cycles.\n"
+                                             "Built feature tables.\n"
+                                             "test.vorn:4: No 'main' method in class Main.\n"
+                                             "Checked Main class and method.\n"
+                                             "Type checking class Object\n"))
+      << features;
+}
+
 TEST(ClassTable, CorrectProgramTypesEveryExpressionAndReturns) {
   curr_lineno = 3;
   Expression sum = plus(int_lit("1"), object(id("x")));
@@ -110,6 +221,16 @@ TEST(ClassTable, CorrectProgramTypesEveryExpressionAndReturns) {
 TEST(ClassTableDeathTest, ErrorsEndTheProcessWithTheHaltLine) {
   EXPECT_EXIT(program(nil_Classes())->semant(), testing::ExitedWithCode(1),
               "^Class Main is not defined.\nCompilation halted due to static semantic errors.\n$");
+}
+
+TEST(ClassTableDeathTest, ParentIsSetOnceAndNeverToNull) {
+  Analysis analysis = analyze({minimal_main()});
+  InheritanceNode* main_node = analysis.table->probe(id("Main"));
+  EXPECT_DEATH(main_node->set_parentnd(analysis.table->root()),
+               "InheritanceNode::set_parentnd.*Assertion .parentnd == __null. failed");
+  InheritanceNode* self_type = analysis.table->probe(id("SELF_TYPE"));
+  EXPECT_DEATH(self_type->set_parentnd(nullptr),
+               "InheritanceNode::set_parentnd.*Assertion .p != __null. failed");
 }
 
 int halted_with = -1;
