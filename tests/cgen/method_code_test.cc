@@ -425,6 +425,24 @@ TEST(Temporaries, FormalsSitAboveTheSavedRegisters) {
             routine(assembly, "Main.f"));
 }
 
+// class Main { x : Int; y : Int; f(x : Int) : Int { x }; g(x : Int) : Int { let x : Int <- y
+// in x }; }: the formal hides the attribute x, the let variable hides both, and the let's
+// initializer reads the attribute y straight into the variable's register.
+TEST(Temporaries, FormalsHideAttributesAndLetsHideBoth) {
+  std::string assembly = generate([] {
+    Feature f = method(id("f"), formals({formal(id("x"), id("Int"))}), id("Int"), var("x"));
+    Expression shadowing = let(id("x"), id("Int"), var("y"), var("x"));
+    Feature g = method(id("g"), formals({formal(id("x"), id("Int"))}), id("Int"), shadowing);
+    return program_of({klass(
+        "Main", "Object", features({attribute("x", "Int"), attribute("y", "Int"), f, g}))});
+  });
+  EXPECT_EQ("Main.f:\n" + prologue(0) + lines({"\tlw\t$a0 12($fp)"}) + epilogue(0, 1),
+            routine(assembly, "Main.f"));
+  EXPECT_EQ("Main.g:\n" + prologue(1) + lines({"\tlw\t$s1 16($s0)", "\tmove\t$a0 $s1"}) +
+                epilogue(1, 1),
+            routine(assembly, "Main.g"));
+}
+
 TEST(Temporaries, LabelsKeepCountingAcrossMethods) {
   std::string assembly = generate([] {
     auto choice = [] { return cond(bool_const(1), var("self"), var("self")); };
