@@ -475,6 +475,11 @@ TEST(GeneratorFailures, StopWithTheirMessages) {
          return typcase(var("self"), cases({branch(id("x"), id("Nowhere"), var("x"))}));
        }),
        -1, "tag"},
+      {"unknown class in a static dispatch", in_main_body([] {
+         return static_dispatch(typed(var("self"), "SELF_TYPE"), id("Nowhere"), id("f"),
+                                nil_Expressions());
+       }),
+       -1, "table"},
   };
   for (const FailureCase& c : failures) {
     SCOPED_TRACE(c.name);
@@ -488,6 +493,24 @@ TEST(GeneratorFailures, StopWithTheirMessages) {
           << r.err;
     }
   }
+}
+
+// A body environment counted with one temporary refuses a second live local.
+TEST(GeneratorFailures, MoreLocalsThanCounted) {
+  vorn_test::RunResult r = run_isolated([] {
+    auto* top = new CgenEnvTopLevel(nullptr, nullptr, nullptr, 0);
+    VarBindings attributes;
+    attributes.enterscope();
+    auto* cls = new CgenEnvClassLevel(top, nullptr, attributes, id("Main"),
+                                      stringtable.add_string("test.vorn"));
+    CgenEnvironment env(cls, nil_Formals(), 1);
+    env.add_local(id("a"));
+    std::cout << env.lookup_var(id("a"))->offset << "\n" << std::flush;
+    env.add_local(id("b"));
+  });
+  EXPECT_EQ("0\n", r.out);
+  EXPECT_EQ(128 + SIGABRT, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("Assertion `next_temp < num_temps' failed")) << r.err;
 }
 
 // Every trace line of the generator for a small program that uses each traced operation.
