@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +37,12 @@ namespace {
 
 constexpr int read_block = 8192;
 constexpr int default_buffer_size = 16384;
+// Bytes allocated after a buffer's end bytes, so that the matcher may read 16 bytes at a time
+// from any position up to the end bytes.
+constexpr int slack = 16;
+
+// The bytes of a buffer with room for `size` data bytes.
+size_t allocation_size(long long size) { return static_cast<size_t>(size) + 2 + slack; }
 
 enum BufferStatus { buffer_new = 0, buffer_normal = 1, buffer_eof_pending = 2 };
 
@@ -74,7 +84,7 @@ void grow_buffer(yy_buffer_state* b) {
   long long new_size = doubled <= 0x7ffffffdLL ? doubled : b->size + b->size / 8LL;
   if (new_size > 0x7ffffffdLL || new_size <= b->size)
     yy_fatal_error("fatal error - scanner input buffer overflow");
-  char* bytes = static_cast<char*>(std::realloc(b->bytes, static_cast<size_t>(new_size) + 2));
+  char* bytes = static_cast<char*>(std::realloc(b->bytes, allocation_size(new_size)));
   if (bytes == nullptr) yy_fatal_error("fatal error - scanner input buffer overflow");
   b->bytes = bytes;
   b->size = static_cast<int>(new_size);
@@ -145,7 +155,7 @@ yy_buffer_state* yy_create_buffer(FILE* file, int size) {
   auto* b = static_cast<yy_buffer_state*>(std::malloc(sizeof(yy_buffer_state)));
   if (b == nullptr) yy_fatal_error("out of dynamic memory in yy_create_buffer()");
   b->size = size;
-  b->bytes = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 2));
+  b->bytes = static_cast<char*>(std::calloc(allocation_size(size), 1));
   if (b->bytes == nullptr) yy_fatal_error("out of dynamic memory in yy_create_buffer()");
   b->owns_bytes = 1;
   yy_init_buffer(b, file);
@@ -263,6 +273,68 @@ inline bool in_class(char c, ByteClass k) {
   return (byte_classes.of[static_cast<unsigned char>(c)] & k) != 0;
 }
 
+// The end of the run of class-k bytes that starts at p. Sixteen bytes are classified at a time
+// where the machine allows it; a run always ends at the latest at the buffer's end bytes, which
+// belong to no class, and the buffer's slack covers the bytes read past them.
+#ifdef __SSE2__
+inline __m128i bytes_equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+// The bytes of v from `low` to low + span, as unsigned values.
+inline __m128i bytes_in_range(__m128i v, char low, char span) {
+  __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
+  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+}
+
+// The bytes of v that are not NUL and not one of the three stop bytes.
+inline __m128i bytes_other_than(__m128i v, char a, char b, char c) {
+  __m128i stop = _mm_or_si128(_mm_or_si128(bytes_equal(v, a), bytes_equal(v, b)),
+                              _mm_or_si128(bytes_equal(v, c), bytes_equal(v, 0)));
+  return _mm_andnot_si128(stop, _mm_set1_epi8(-1));
+}
+
+// Which bytes of the 16 at p belong to class k, one bit each.
+inline unsigned class_bits(const char* p, ByteClass k) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i in;
+  __m128i digits = bytes_in_range(v, '0', 9);
+  switch (k) {
+    case blank:  // ' ' and '\t' to '\r' but '\n'
+      in = _mm_or_si128(bytes_equal(v, ' '),
+                        _mm_andnot_si128(bytes_equal(v, '\n'), bytes_in_range(v, '\t', 4)));
+      break;
+    case digit:
+      in = digits;
+      break;
+    case word: {
+      __m128i letters = bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25);
+      in = _mm_or_si128(_mm_or_si128(letters, digits), bytes_equal(v, '_'));
+      break;
+    }
+    case comment_text:
+      in = bytes_other_than(v, '\n', '(', '*');
+      break;
+    case line_text:
+      in = bytes_other_than(v, '\n', '\n', '\n');
+      break;
+    default:  // string_text, skipped_text
+      in = bytes_other_than(v, '"', '\\', '\n');
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(in));
+}
+
+inline char* span(char* p, ByteClass k) {
+  for (;; p += 16) {
+    unsigned outside = ~class_bits(p, k) & 0xffff;
+    if (outside != 0) return p + __builtin_ctz(outside);
+  }
+}
+#else
+inline char* span(char* p, ByteClass k) {
+  while (in_class(*p, k)) ++p;
+  return p;
+}
+#endif
+
 // Ends the current match at p: yytext is [tok, p), NUL-terminated until the next match.
 inline void end_match(char* tok, char* p) {
   yytext = tok;
@@ -323,7 +395,7 @@ char* run_at_nul(char*& tok, char* p, ByteClass k, bool takes_nul) {
     } else if (found != Consult::more) {
       return p;
     }
-    while (in_class(*p, k)) ++p;
+    p = span(p, k);
     if (*p != 0) return p;
   }
 }
@@ -331,7 +403,7 @@ char* run_at_nul(char*& tok, char* p, ByteClass k, bool takes_nul) {
 // Extends a match over the bytes of class k from p on; returns the end of the run. A NUL byte
 // of the data ends the run unless `takes_nul`, in which case it is part of the run.
 inline char* run(char*& tok, char* p, ByteClass k, bool takes_nul) {
-  while (in_class(*p, k)) ++p;
+  p = span(p, k);
   if (*p != 0) return p;
   return run_at_nul(tok, p, k, takes_nul);
 }

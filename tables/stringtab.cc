@@ -15,13 +15,14 @@ namespace {
 
 constexpr size_t huge_page = 2 * 1024 * 1024;
 constexpr size_t large_block = 128 * 1024;
+constexpr size_t cache_line = 64;
 
 size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
 
 }  // namespace
 
 void* allocate_table_block(size_t bytes) {
-  if (bytes < large_block) return ::operator new(bytes);
+  if (bytes < large_block) return ::operator new(bytes, std::align_val_t(cache_line));
   size_t size = rounded_to_huge_pages(bytes);
   void* block = ::operator new(size, std::align_val_t(huge_page));
 #ifdef MADV_HUGEPAGE
@@ -32,15 +33,13 @@ void* allocate_table_block(size_t bytes) {
 
 void free_table_block(void* block, size_t bytes) {
   if (bytes < large_block)
-    ::operator delete(block);
+    ::operator delete(block, std::align_val_t(cache_line));
   else
     ::operator delete(block, std::align_val_t(huge_page));
 }
 
-void* string_table_memory(size_t size, size_t align) {
+void* TableArena::allocate(size_t size, size_t align) {
   constexpr size_t chunk_size = huge_page;
-  static char* chunk = nullptr;
-  static size_t left = 0;
   if (size > chunk_size / 8) return ::operator new(size);
   size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
   if (size + skip > left) {
@@ -54,10 +53,17 @@ void* string_table_memory(size_t size, size_t align) {
   return memory;
 }
 
+namespace {
+
+// Texts of entries made outside a table.
+TableArena loose_texts;
+
+}  // namespace
+
 Entry::Entry(const char* s, int l, int i)
-    : text(static_cast<char*>(string_table_memory(static_cast<size_t>(l) + 1, 1))),
-      length(l),
-      index(i) {
+    : Entry(static_cast<char*>(loose_texts.allocate(static_cast<size_t>(l) + 1, 1)), s, l, i) {}
+
+Entry::Entry(char* storage, const char* s, int l, int i) : text(storage), length(l), index(i) {
   std::strncpy(text, s, l);
   text[l] = '\0';
 }

@@ -28,9 +28,17 @@ void list_print(Stream& str, List<T>* l) {
   str << "]\n";
 }
 
-// Memory for the string tables' entries, list cells and texts, which are never freed: size
-// bytes aligned to `align`.
-void* string_table_memory(size_t size, size_t align);
+// Memory that is never freed, handed out from large blocks in order. Each table keeps its own, so
+// that the entries a lookup compares against lie close together.
+class TableArena {
+ public:
+  // size bytes aligned to `align`.
+  void* allocate(size_t size, size_t align);
+
+ private:
+  char* chunk = nullptr;
+  size_t left = 0;
+};
 
 // Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
 // with huge pages: the tables grow to megabytes, and first touches of small pages are costly.
@@ -55,6 +63,8 @@ struct TableAllocator {
 class Entry {
  public:
   Entry(const char* s, int l, int i);
+  // Keeps the text in `storage`, which has room for l + 1 bytes.
+  Entry(char* storage, const char* s, int l, int i);
   int equal_string(const char* s, int l) const;
   char* get_string() const { return text; }
   int get_len() const { return length; }
@@ -77,6 +87,7 @@ inline Symbol copy_Symbol(Symbol s) { return s; }
 class IdEntry : public Entry {
  public:
   IdEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+  IdEntry(char* storage, const char* s, int l, int i) : Entry(storage, s, l, i) {}
 };
 
 // String and integer constants also know how to write themselves as assembly objects; those
@@ -84,6 +95,7 @@ class IdEntry : public Entry {
 class StringEntry : public Entry {
  public:
   StringEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+  StringEntry(char* storage, const char* s, int l, int i) : Entry(storage, s, l, i) {}
   void code_def(std::ostream& s, int stringclasstag);
   void code_ref(std::ostream& s);
 };
@@ -91,6 +103,7 @@ class StringEntry : public Entry {
 class IntEntry : public Entry {
  public:
   IntEntry(const char* s, int l, int i) : Entry(s, l, i) {}
+  IntEntry(char* storage, const char* s, int l, int i) : Entry(storage, s, l, i) {}
   void code_def(std::ostream& s, int intclasstag);
   void code_ref(std::ostream& s);
 };
@@ -126,13 +139,17 @@ class StringTable {
   int index;
 
  private:
-  // One bucket of the hash index: an entry with its hash and its length, so that a probe
-  // reads the entry (and its text, which follows it in memory) only when both agree.
-  struct Bucket {
+  // One bucket of the hash index: an entry with its hash, its length and the head of its text,
+  // so that a probe reads the entry only for a long text whose hash, length and head agree.
+  static constexpr int head_size = 16;
+  struct alignas(32) Bucket {
     uint32_t hash;
     int32_t length;
-    Elem* entry;  // nullptr marks a free bucket
+    Elem* entry;           // nullptr marks a free bucket
+    char head[head_size];  // the first bytes of the text, zero-filled
   };
+
+  static Bucket make_bucket(const char* s, int len, unsigned hash, Elem* entry);
 
   Elem* find(const char* s, int len, unsigned hash) const;
   void insert_in_index(const Bucket& bucket);
@@ -140,6 +157,7 @@ class StringTable {
 
   std::vector<Bucket, TableAllocator<Bucket>> buckets;  // open addressing, at most 3/4 full
   std::vector<Elem*, TableAllocator<Elem*>> by_index;   // the entries by sequence number
+  TableArena arena;                                     // entries, their texts and list cells
 };
 
 class StrTable : public StringTable<StringEntry> {

@@ -74,8 +74,17 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
     if (b.entry == nullptr) return nullptr;
     if (b.hash != hash || b.length != len) continue;
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (same_bytes(b.entry->get_string(), s, len)) return b.entry;
+    if (len <= head_size ? same_bytes(b.head, s, len) : same_bytes(b.entry->get_string(), s, len))
+      return b.entry;
   }
+}
+
+template <class Elem>
+typename StringTable<Elem>::Bucket StringTable<Elem>::make_bucket(const char* s, int len,
+                                                                  unsigned hash, Elem* entry) {
+  Bucket b{hash, len, entry, {}};
+  std::memcpy(b.head, s, static_cast<size_t>(len < head_size ? len : head_size));
+  return b;
 }
 
 template <class Elem>
@@ -91,7 +100,7 @@ template <class Elem>
 void StringTable<Elem>::grow_index() {
   std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
-  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr});
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr, {}});
   for (const Bucket& b : old_buckets)
     if (b.entry != nullptr) insert_in_index(b);
 }
@@ -108,12 +117,14 @@ template <class Elem>
 Elem* StringTable<Elem>::add_text(const char* s, int len) {
   unsigned hash = string_table_hash(s, len);
   if (Elem* old = find(s, len, hash)) return old;
-  Elem* e = new (string_table_memory(sizeof(Elem), alignof(Elem))) Elem(s, len, index++);
-  void* cell = string_table_memory(sizeof(List<Elem>), alignof(List<Elem>));
+  void* memory = arena.allocate(sizeof(Elem), alignof(Elem));
+  char* text = static_cast<char*>(arena.allocate(static_cast<size_t>(len) + 1, 1));
+  Elem* e = new (memory) Elem(text, s, len, index++);
+  void* cell = arena.allocate(sizeof(List<Elem>), alignof(List<Elem>));
   entries = new (cell) List<Elem>(e, entries);
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
-  insert_in_index(Bucket{hash, len, e});
+  insert_in_index(make_bucket(s, len, hash, e));
   return e;
 }
 
