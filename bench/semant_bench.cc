@@ -13,8 +13,11 @@
 
 #include "semant/semant.h"
 #include "tables/stringtab_functions.h"
+#include "tests/tree/tree_test_support.h"
 
 namespace {
+
+using tree_test::list_of;
 
 // Interns text once; later calls find it here (the generated programs repeat their names often).
 Symbol id(const std::string& text) {
@@ -24,16 +27,6 @@ Symbol id(const std::string& text) {
   return interned[text] = idtable.add_string(text.c_str());
 }
 Expression int_lit(int i) { return int_const(inttable.add_string(std::to_string(i).c_str())); }
-
-template <class Elem>
-list_node<Elem>* list_of(const std::vector<Elem>& elements) {
-  list_node<Elem>* list = new nil_node<Elem>();
-  for (size_t i = 0; i < elements.size(); i++) {
-    list_node<Elem>* one = new single_list_node<Elem>(elements[i]);
-    list = i == 0 ? one : new append_node<Elem>(list, one);
-  }
-  return list;
-}
 
 Expressions args(std::vector<Expression> actuals) { return list_of(actuals); }
 

@@ -609,11 +609,15 @@ int match_initial(char* tok, int c) {
 // Passes over blanks and newlines from p on, counting the lines. Without the trace this is
 // all that rules 1 and 2 do, so their matches need not be made one by one.
 inline char* skip_blanks_and_newlines(char* p) {
-  for (;; ++p) {
-    if (*p == '\n')
+  for (;;) {
+    if (*p == '\n') {
       count_line();
-    else if (!in_class(*p, blank))
+      ++p;
+    } else if (in_class(*p, blank)) {
+      p = in_class(p[1], blank) ? span(p + 2, blank) : p + 1;
+    } else {
       return p;
+    }
   }
 }
 

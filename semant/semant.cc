@@ -615,9 +615,12 @@ Symbol new__class::tc(Environment* env) {
 
 namespace {
 
-// Reports unless both operands are Int: the rule of + - * / < and <=.
+// The rule of + - * / < and <=: checks both operands (as a step of the checker's walk), then
+// reports unless both are Int; the node's type is `result` either way.
 Symbol check_int_operands(Environment* env, Expression node, Expression left, Expression right,
                           const char* op, Symbol result) {
+  if (!checker.in_step(node)) return checker.check(node, env);
+  if (!checker.all_checked({left, right})) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
   if (l != Int || r != Int)
@@ -628,38 +631,26 @@ Symbol check_int_operands(Environment* env, Expression node, Expression left, Ex
 }  // namespace
 
 Symbol plus_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " + ", Int);
 }
 
 Symbol sub_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " - ", Int);
 }
 
 Symbol mul_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " * ", Int);
 }
 
 Symbol divide_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " / ", Int);
 }
 
 Symbol lt_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " < ", Bool);
 }
 
 Symbol leq_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
   return check_int_operands(env, this, left, right, " <= ", Bool);
 }
 

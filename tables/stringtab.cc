@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@ namespace {
 constexpr size_t huge_page = 2 * 1024 * 1024;
 constexpr size_t large_block = 128 * 1024;
 constexpr size_t cache_line = 64;
+constexpr size_t first_chunk = 16 * 1024;
 
 size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
 
@@ -38,11 +40,13 @@ void free_table_block(void* block, size_t bytes) {
     ::operator delete(block, std::align_val_t(huge_page));
 }
 
+// Chunks start small, so that a short program costs little, and double up to a huge page.
 void* TableArena::allocate(size_t size, size_t align) {
-  constexpr size_t chunk_size = huge_page;
-  if (size > chunk_size / 8) return ::operator new(size);
+  if (size > huge_page / 8) return ::operator new(size);
   size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
   if (size + skip > left) {
+    chunk_size = chunk_size == 0 ? first_chunk : std::min(2 * chunk_size, huge_page);
+    while (chunk_size < size) chunk_size *= 2;
     chunk = static_cast<char*>(allocate_table_block(chunk_size));
     left = chunk_size;
     skip = 0;

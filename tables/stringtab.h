@@ -38,6 +38,7 @@ class TableArena {
  private:
   char* chunk = nullptr;
   size_t left = 0;
+  size_t chunk_size = 0;
 };
 
 // Blocks for the tables' hash indexes. Large blocks come from memory that the system may back

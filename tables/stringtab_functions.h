@@ -112,16 +112,17 @@ Elem* StringTable<Elem>::add_string(const char* s, int maxchars) {
   return add_text(s, bounded_length(s, maxchars));
 }
 
-// The entry's text follows the entry in memory, and its list cell follows the text.
+// A new entry, its list cell and its text take one block, in that order.
 template <class Elem>
 Elem* StringTable<Elem>::add_text(const char* s, int len) {
   unsigned hash = string_table_hash(s, len);
   if (Elem* old = find(s, len, hash)) return old;
-  void* memory = arena.allocate(sizeof(Elem), alignof(Elem));
-  char* text = static_cast<char*>(arena.allocate(static_cast<size_t>(len) + 1, 1));
+  static_assert(sizeof(Elem) % alignof(List<Elem>) == 0, "the cell follows the entry");
+  size_t size = sizeof(Elem) + sizeof(List<Elem>) + static_cast<size_t>(len) + 1;
+  char* memory = static_cast<char*>(arena.allocate(size, alignof(Elem)));
+  char* text = memory + sizeof(Elem) + sizeof(List<Elem>);
   Elem* e = new (memory) Elem(text, s, len, index++);
-  void* cell = arena.allocate(sizeof(List<Elem>), alignof(List<Elem>));
-  entries = new (cell) List<Elem>(e, entries);
+  entries = new (memory + sizeof(Elem)) List<Elem>(e, entries);
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
   insert_in_index(make_bucket(s, len, hash, e));

@@ -3,7 +3,6 @@
 // exists), and the run is compared with name.out, name.err and name.status.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,6 @@ namespace {
 
 using namespace vorn_test;
 
-std::vector<std::string> extra_args(const std::string& base) {
-  std::vector<std::string> args;
-  if (!file_exists(base + ".args")) return args;
-  std::istringstream words(read_file(base + ".args"));
-  for (std::string word; words >> word;) args.push_back(word);
-  return args;
-}
-
 TEST(AssemblyGolden, ProgramsMatchTheirAssembly) {
   std::string dir = source_dir() + "/tests/cgen/programs";
   std::vector<std::string> cases = list_cases(dir, ".vorn");
@@ -28,7 +19,7 @@ TEST(AssemblyGolden, ProgramsMatchTheirAssembly) {
   for (const std::string& name : cases) {
     SCOPED_TRACE(name);
     std::vector<std::string> argv = {program_path("vornc")};
-    for (const std::string& arg : extra_args(dir + "/" + name)) argv.push_back(arg);
+    for (const std::string& arg : case_args(dir + "/" + name, {})) argv.push_back(arg);
     argv.insert(argv.end(), {"-o", "-", name + ".vorn"});
     expect_golden_run(dir + "/" + name, run_program(argv, dir));
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/token_stream.h"
 #include "tests/parser/parse_text.h"
 
 namespace {
@@ -28,17 +29,6 @@ const char* const token_texts[] = {
     "\"a\\nb\"", "--c\n", "(* c *)", "#", "*)", "\"open\n", "(* open", "\"\\", "\x01", "{ x; }",
     "f()", "x : Int", "x : Int <- 1", "a.f(x)", "e@A.f()", "let x : Int in", "case x of y : A =>",
 };
-constexpr size_t token_count = sizeof(token_texts) / sizeof(token_texts[0]);
-
-// The text of a token stream: one token per input byte, separated by a blank or a newline.
-std::string token_stream(const uint8_t* data, size_t size) {
-  std::string text;
-  for (size_t i = 0; i < size; ++i) {
-    text += token_texts[data[i] % token_count];
-    text += data[i] & 0x80 ? '\n' : ' ';
-  }
-  return text;
-}
 
 size_t count_lines(const std::string& text) {
   size_t lines = 0;
@@ -64,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* input = data + header_size;
   size_t length = size - header_size;
   std::string text = data[0] % 2 == 0 ? std::string(reinterpret_cast<const char*>(input), length)
-                                       : token_stream(input, length);
+                                       : token_stream(token_texts, input, length);
   std::vector<std::string> files = {text};
   if (data[0] & 2) {
     size_t cut = text.size() * data[1] / 256;

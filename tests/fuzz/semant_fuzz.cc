@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "semant/semant.h"
+#include "tests/fuzz/token_stream.h"
 #include "tests/parser/parse_text.h"
 
 namespace {
@@ -34,16 +35,6 @@ const char* const token_texts[] = {
     "main() : Object", "class A inherits B", "class Main inherits IO", "self.f(x)", "e@A.f()",
     "let x : Int in", "case x of y : A =>", "{ x; }", "};",
 };
-constexpr size_t token_count = sizeof(token_texts) / sizeof(token_texts[0]);
-
-std::string token_stream(const uint8_t* data, size_t size) {
-  std::string text;
-  for (size_t i = 0; i < size; ++i) {
-    text += token_texts[data[i] % token_count];
-    text += data[i] & 0x80 ? '\n' : ' ';
-  }
-  return text;
-}
 
 // Reads the input one byte at a time; past its end every byte is 0.
 class ByteSource {
@@ -268,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] % 3 == 0) {
     text.assign(reinterpret_cast<const char*>(input), length);
   } else if (data[0] % 3 == 1) {
-    text = token_stream(input, length);
+    text = token_stream(token_texts, input, length);
   } else {
     ByteSource bytes(input, length);
     text = ProgramWriter(bytes).program();

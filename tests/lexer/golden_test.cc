@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "tests/support/golden.h"
 
@@ -25,13 +24,7 @@ std::vector<std::string> cases_in(const std::string& dir) {
 
 std::vector<std::string> command_line(const std::string& dir, const std::string& name) {
   std::vector<std::string> argv = {program_path("lexer")};
-  std::string args_path = dir + "/" + name + ".args";
-  if (!file_exists(args_path)) {
-    argv.push_back(name + ".vorn");
-    return argv;
-  }
-  std::istringstream words(read_file(args_path));
-  for (std::string word; words >> word;) argv.push_back(word);
+  for (const std::string& arg : case_args(dir + "/" + name, {name + ".vorn"})) argv.push_back(arg);
   return argv;
 }
 

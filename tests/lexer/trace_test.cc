@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include "driver/handle_flags.h"
 #include "driver/utilities.h"
@@ -17,12 +16,7 @@ namespace {
 using namespace vorn_test;
 
 std::vector<std::string> files_of(const std::string& dir, const std::string& name) {
-  std::string args_path = dir + "/" + name + ".args";
-  if (!file_exists(args_path)) return {name + ".vorn"};
-  std::vector<std::string> files;
-  std::istringstream words(read_file(args_path));
-  for (std::string word; words >> word;) files.push_back(word);
-  return files;
+  return case_args(dir + "/" + name, {name + ".vorn"});
 }
 
 // Scans the files with the lexer program's protocol, the listing going to the error stream

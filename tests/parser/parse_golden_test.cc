@@ -4,7 +4,6 @@
 // instead of its own, for programs of several files (the other files live in parts/).
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,7 @@ std::vector<GoldenCase> golden_cases() {
 
 // The file arguments of a case: the words of name.args, or name.vorn alone.
 std::vector<std::string> case_files(const GoldenCase& c) {
-  std::string args = c.dir + "/" + c.name + ".args";
-  if (!file_exists(args)) return {c.name + ".vorn"};
-  std::istringstream words(read_file(args));
-  std::vector<std::string> files;
-  for (std::string word; words >> word;) files.push_back(word);
-  return files;
+  return case_args(c.dir + "/" + c.name, {c.name + ".vorn"});
 }
 
 class ParserGolden : public testing::TestWithParam<GoldenCase> {};

@@ -19,12 +19,7 @@ using namespace vorn_test;
 std::string lines_dir() { return source_dir() + "/tests/parser/lines"; }
 
 std::vector<std::string> case_files(const std::string& name) {
-  std::string args = lines_dir() + "/" + name + ".args";
-  if (!file_exists(args)) return {name + ".vorn"};
-  std::istringstream words(read_file(args));
-  std::vector<std::string> files;
-  for (std::string word; words >> word;) files.push_back(word);
-  return files;
+  return case_args(lines_dir() + "/" + name, {name + ".vorn"});
 }
 
 class ParserLines : public testing::TestWithParam<std::string> {};

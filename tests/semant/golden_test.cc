@@ -24,12 +24,7 @@ const char halt_line[] = "Compilation halted due to static semantic errors.\n";
 const char error_marker[] = "-- error: ";
 
 std::vector<std::string> files_of(const std::string& dir, const std::string& name) {
-  std::string args_path = dir + "/" + name + ".args";
-  if (!file_exists(args_path)) return {name + ".vorn"};
-  std::vector<std::string> files;
-  std::istringstream words(read_file(args_path));
-  for (std::string word; words >> word;) files.push_back(word);
-  return files;
+  return case_args(dir + "/" + name, {name + ".vorn"});
 }
 
 // The messages of the `-- error:` comments on one source line, in order, without trailing blanks.

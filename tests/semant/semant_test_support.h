@@ -14,19 +14,9 @@
 namespace semant_test {
 
 using tree_test::id;
+using tree_test::list_of;
 using tree_test::int_text;
 using tree_test::str_text;
-
-// A list built left to right by appending one-element lists, as the parser builds lists.
-template <class Elem>
-list_node<Elem>* list_of(const std::vector<Elem>& elements) {
-  list_node<Elem>* list = new nil_node<Elem>();
-  for (size_t i = 0; i < elements.size(); i++) {
-    list_node<Elem>* one = new single_list_node<Elem>(elements[i]);
-    list = i == 0 ? one : new append_node<Elem>(list, one);
-  }
-  return list;
-}
 
 inline Class_ class_named(const std::string& name, const std::string& parent,
                           const std::vector<Feature>& features = {},

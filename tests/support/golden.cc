@@ -38,6 +38,14 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+std::vector<std::string> case_args(const std::string& base, std::vector<std::string> absent) {
+  if (!file_exists(base + ".args")) return absent;
+  std::vector<std::string> words;
+  std::istringstream text(read_file(base + ".args"));
+  for (std::string word; text >> word;) words.push_back(word);
+  return words;
+}
+
 namespace {
 
 // A scratch file that is removed when the object goes away.

@@ -33,6 +33,10 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 
+// The words of the case file base + ".args" (file names and options of a case's command line),
+// or `absent` when the case has no such file.
+std::vector<std::string> case_args(const std::string& base, std::vector<std::string> absent);
+
 // Sorted names of the files in dir whose names end in suffix, without the suffix.
 std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix);
 

@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tables/stringtab_functions.h"
 #include "tree/vorn-tree.h"
@@ -24,6 +25,17 @@ std::string typed_dump(Node* node, int n = 0) {
   std::ostringstream out;
   node->dump_with_types(out, n);
   return out.str();
+}
+
+// A list built left to right by appending one-element lists, as the parser builds lists.
+template <class Elem>
+list_node<Elem>* list_of(const std::vector<Elem>& elements) {
+  list_node<Elem>* list = new nil_node<Elem>();
+  for (size_t i = 0; i < elements.size(); i++) {
+    list_node<Elem>* one = new single_list_node<Elem>(elements[i]);
+    list = i == 0 ? one : new append_node<Elem>(list, one);
+  }
+  return list;
 }
 
 }  // namespace tree_test
