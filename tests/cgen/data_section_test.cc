@@ -118,6 +118,34 @@ TEST(DataSection, ClassTagsFollowThePreorderOfInstallation) {
                                 assembly.find("_int_tag:\n")));
 }
 
+// class A inherits IO { a : Int; f() : Int { 1 }; }; class B inherits A {}; a class without
+// features keeps its parent's slots and attributes, and its initializer only calls A_init.
+TEST(DataSection, ClassWithoutFeaturesHasItsParentsLayout) {
+  std::string assembly = generate([] {
+    Feature f = method0("f", "Int", int_lit("1"));
+    Class_ a = klass("A", "IO", features({attribute("a", "Int"), f}));
+    Class_ b = klass("B", "A", features({}));
+    Class_ main = klass("Main", "Object", features({method0("main", "Object", var("self"))}));
+    return program_of({a, b, main});
+  });
+  std::string slots = lines({"\t.word\tObject.abort", "\t.word\tObject.type_name",
+                             "\t.word\tObject.copy", "\t.word\tIO.out_string",
+                             "\t.word\tIO.out_int", "\t.word\tIO.in_string", "\t.word\tIO.in_int",
+                             "\t.word\tA.f"});
+  EXPECT_EQ("A_dispTab:\n" + slots, table(assembly, "A_dispTab"));
+  // B's table is the last one: the -1 word of the first prototype object follows it.
+  EXPECT_EQ("B_dispTab:\n" + slots + "\t.word\t-1\n", table(assembly, "B_dispTab"));
+  // Tags: Object 0, IO 1, A 2, B 3; the attribute a defaults to "0", interned after "1".
+  std::string prototype = lines({"\t.word\t-1", "B_protObj:", "\t.word\t3", "\t.word\t4",
+                                 "\t.word\tB_dispTab", "\t.word\tint_const1"});
+  EXPECT_NE(std::string::npos, assembly.find(prototype)) << data_section(assembly);
+  EXPECT_EQ(lines({"B_init:", "\taddiu\t$sp $sp -12", "\tsw\t$fp 12($sp)", "\tsw\t$s0 8($sp)",
+                   "\tsw\t$ra 4($sp)", "\taddiu\t$fp $sp 4", "\tmove\t$s0 $a0",
+                   "\tjal\tA_init", "\tmove\t$a0 $s0", "\tlw\t$fp 12($sp)", "\tlw\t$s0 8($sp)",
+                   "\tlw\t$ra 4($sp)", "\taddiu\t$sp $sp 12", "\tjr\t$ra\t"}),
+            routine(assembly, "B_init"));
+}
+
 TEST(DataSection, RepeatedClassIsDroppedSilently) {
   vorn_test::RunResult r = run_isolated([] {
     Class_ first = klass("Main", "Object", features({method0("main", "Object", var("self"))}));

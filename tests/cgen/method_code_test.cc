@@ -425,6 +425,24 @@ TEST(Temporaries, FormalsSitAboveTheSavedRegisters) {
             routine(assembly, "Main.f"));
 }
 
+// class Main { x : Int; y : Int; f(x : Int) : Int { x }; g(x : Int) : Int { let x : Int <- y
+// in x }; }: the formal hides the attribute x, the let variable hides both, and the let's
+// initializer reads the attribute y straight into the variable's register.
+TEST(Temporaries, FormalsHideAttributesAndLetsHideBoth) {
+  std::string assembly = generate([] {
+    Feature f = method(id("f"), formals({formal(id("x"), id("Int"))}), id("Int"), var("x"));
+    Expression shadowing = let(id("x"), id("Int"), var("y"), var("x"));
+    Feature g = method(id("g"), formals({formal(id("x"), id("Int"))}), id("Int"), shadowing);
+    return program_of({klass(
+        "Main", "Object", features({attribute("x", "Int"), attribute("y", "Int"), f, g}))});
+  });
+  EXPECT_EQ("Main.f:\n" + prologue(0) + lines({"\tlw\t$a0 12($fp)"}) + epilogue(0, 1),
+            routine(assembly, "Main.f"));
+  EXPECT_EQ("Main.g:\n" + prologue(1) + lines({"\tlw\t$s1 16($s0)", "\tmove\t$a0 $s1"}) +
+                epilogue(1, 1),
+            routine(assembly, "Main.g"));
+}
+
 TEST(Temporaries, LabelsKeepCountingAcrossMethods) {
   std::string assembly = generate([] {
     auto choice = [] { return cond(bool_const(1), var("self"), var("self")); };
@@ -457,6 +475,11 @@ TEST(GeneratorFailures, StopWithTheirMessages) {
          return typcase(var("self"), cases({branch(id("x"), id("Nowhere"), var("x"))}));
        }),
        -1, "tag"},
+      {"unknown class in a static dispatch", in_main_body([] {
+         return static_dispatch(typed(var("self"), "SELF_TYPE"), id("Nowhere"), id("f"),
+                                nil_Expressions());
+       }),
+       -1, "table"},
   };
   for (const FailureCase& c : failures) {
     SCOPED_TRACE(c.name);
@@ -470,6 +493,24 @@ TEST(GeneratorFailures, StopWithTheirMessages) {
           << r.err;
     }
   }
+}
+
+// A body environment counted with one temporary refuses a second live local.
+TEST(GeneratorFailures, MoreLocalsThanCounted) {
+  vorn_test::RunResult r = run_isolated([] {
+    auto* top = new CgenEnvTopLevel(nullptr, nullptr, nullptr, 0);
+    VarBindings attributes;
+    attributes.enterscope();
+    auto* cls = new CgenEnvClassLevel(top, nullptr, attributes, id("Main"),
+                                      stringtable.add_string("test.vorn"));
+    CgenEnvironment env(cls, nil_Formals(), 1);
+    env.add_local(id("a"));
+    std::cout << env.lookup_var(id("a"))->offset << "\n" << std::flush;
+    env.add_local(id("b"));
+  });
+  EXPECT_EQ("0\n", r.out);
+  EXPECT_EQ(128 + SIGABRT, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("Assertion `next_temp < num_temps' failed")) << r.err;
 }
 
 // Every trace line of the generator for a small program that uses each traced operation.
