@@ -12,7 +12,6 @@
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/parser.h"
-#include "tables/stringtab.h"
 
 namespace {
 
@@ -155,29 +154,11 @@ bool write_all(int fd, const char* data, size_t size) {
   return true;
 }
 
-namespace {
-
-// True when the decimal digits of text, leading zeros aside, stand for at most 2147483647.
-bool fits_in_int(const std::string& text) {
-  std::string::size_type start = text.find_first_not_of('0');
-  if (start == std::string::npos) return true;
-  std::string digits = text.substr(start);
-  return digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
-}
-
-}  // namespace
-
 bool int_constants_fit(std::ostream& errors) {
-  bool all_fit = true;
-  for (int i = inttable.first(); inttable.more(i); i = inttable.next(i)) {
-    IntEntry* entry = inttable.lookup(i);
-    std::string text(entry->get_string(), static_cast<size_t>(entry->get_len()));
-    if (fits_in_int(text)) continue;
-    errors << "vornc: integer constant " << text << " does not fit in an Int (at most "
-           << "2147483647)\n";
-    all_fit = false;
-  }
-  return all_fit;
+  for (const OversizedConstant& c : oversized_constants())
+    errors << c.file << ':' << c.line << ": integer constant " << c.text
+           << " does not fit in an Int (at most 2147483647)\n";
+  return oversized_constants().empty();
 }
 
 int parse_mode(Program program, const CompileOptions&) {

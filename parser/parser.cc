@@ -10,6 +10,7 @@
 // line of the construct just before each constructor call.
 #include "parser/parser.h"
 
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -68,6 +69,17 @@ Expressions extend(Expressions list, Expression e) {
 Cases extend(Cases list, Case c) {
   return list == nullptr ? single_Cases(c) : append_Cases(list, single_Cases(c));
 }
+
+// Whether the decimal digits of an integer constant, leading zeros aside, stand for at most
+// 2147483647.
+bool fits_in_int(Symbol digits) {
+  const char* text = digits->get_string();
+  int length = digits->get_len();
+  while (length > 1 && *text == '0') ++text, --length;
+  return length < 10 || (length == 10 && std::strncmp(text, "2147483647", 10) <= 0);
+}
+
+std::vector<OversizedConstant> oversized;
 
 class FileParser {
  public:
@@ -557,7 +569,13 @@ Expression FileParser::parse_constant() {
   Token token = current_;
   advance();
   set_line(token.line);
-  if (token.code == INT_CONST) return int_const(token.value.symbol);
+  if (token.code == INT_CONST) {
+    if (!fits_in_int(token.value.symbol)) {
+      const char* file = stringtable.add_string(filename_)->get_string();
+      oversized.push_back(OversizedConstant{file, token.line, token.value.symbol});
+    }
+    return int_const(token.value.symbol);
+  }
   if (token.code == STR_CONST) return string_const(token.value.symbol);
   return bool_const(token.value.boolean);
 }
@@ -696,6 +714,8 @@ Expression FileParser::parse_parenthesized() {
 
 // ---------------------------------------------------------------------------------------------
 // The program
+
+const std::vector<OversizedConstant>& oversized_constants() { return oversized; }
 
 int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
   vorn_lex_reset();

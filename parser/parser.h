@@ -13,6 +13,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "tree/vorn-tree.h"
 
@@ -22,6 +23,18 @@
 // the tree (dumps, analysis, code generation) stays far from the end of a default 8 MB stack,
 // also under AddressSanitizer. Deeper input is reported as "{file}:{line}: nesting too deep".
 constexpr int max_nesting_depth = 1000;
+
+// An integer constant above 2147483647, which no Int holds, where it was written. Such a
+// program parses, dumps and analyzes; code is not generated for it, since the assembler would
+// keep only some of the constant's bits.
+struct OversizedConstant {
+  const char* file;
+  int line;
+  Symbol text;
+};
+
+// The oversized integer constants of every file parsed so far, in the order written.
+const std::vector<OversizedConstant>& oversized_constants();
 
 // Parses source files, one after the other, into one program.
 class ProgramParser {

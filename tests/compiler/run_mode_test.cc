@@ -78,17 +78,18 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
   }
 }
 
-// Constants up to 2147483647 compile, leading zeros aside; larger ones stop both the run and
-// the assembly output, since the assembler would keep only some of their bits.
+// Constants up to 2147483647 compile, leading zeros aside; larger ones are reported where they
+// stand and stop both the run and the assembly output, since the assembler would keep only
+// some of their bits.
 TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   if (!spim_available()) GTEST_SKIP() << "spim is not installed";
   std::string dir = work_folder(
       "int_range",
       "class Main inherits IO { main() : Object { out_int(2147483647 - 0002147483647 + 007)"
-      ".out_int(4294967297).out_int(2147483648).out_int(00000000000000000000001) }; };\n");
+      ".out_int(4294967297)\n.out_int(2147483648).out_int(00000000000000000000001) }; };\n");
   const std::string expected_err =
-      "vornc: integer constant 4294967297 does not fit in an Int (at most 2147483647)\n"
-      "vornc: integer constant 2147483648 does not fit in an Int (at most 2147483647)\n";
+      "prog.vorn:1: integer constant 4294967297 does not fit in an Int (at most 2147483647)\n"
+      "prog.vorn:2: integer constant 2147483648 does not fit in an Int (at most 2147483647)\n";
   RunResult run = vornc({}, {"--run", "prog.vorn"}, dir);
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("", run.out);
