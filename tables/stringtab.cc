@@ -3,7 +3,6 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,16 +15,53 @@ namespace {
 
 constexpr size_t huge_page = 2 * 1024 * 1024;
 constexpr size_t large_block = 128 * 1024;
-constexpr size_t cache_line = 64;
 constexpr size_t first_chunk = 16 * 1024;
 
 size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
 
+size_t next_chunk_size(size_t last, size_t needed) {
+  size_t size = last == 0 ? first_chunk : 2 * last;
+  while (size < needed) size *= 2;
+  return size < large_block ? size : huge_page;
+}
+
+// Large blocks given back, kept for the next request of the same size: the tables' vectors grow
+// by doubling, and each fresh block would cost the system another round of zeroed huge pages.
+struct SpareBlocks {
+  static constexpr int capacity = 16;
+  void* block[capacity];
+  size_t size[capacity];
+  int count = 0;
+
+  void* take(size_t wanted) {
+    for (int i = 0; i < count; ++i) {
+      if (size[i] != wanted) continue;
+      void* found = block[i];
+      --count;
+      block[i] = block[count];
+      size[i] = size[count];
+      return found;
+    }
+    return nullptr;
+  }
+
+  bool keep(void* b, size_t s) {
+    if (count == capacity) return false;
+    block[count] = b;
+    size[count] = s;
+    ++count;
+    return true;
+  }
+};
+
+SpareBlocks spare_blocks;
+
 }  // namespace
 
 void* allocate_table_block(size_t bytes) {
-  if (bytes < large_block) return ::operator new(bytes, std::align_val_t(cache_line));
+  if (bytes < large_block) return ::operator new(bytes);
   size_t size = rounded_to_huge_pages(bytes);
+  if (void* spare = spare_blocks.take(size)) return spare;
   void* block = ::operator new(size, std::align_val_t(huge_page));
 #ifdef MADV_HUGEPAGE
   madvise(block, size, MADV_HUGEPAGE);
@@ -35,18 +71,19 @@ void* allocate_table_block(size_t bytes) {
 
 void free_table_block(void* block, size_t bytes) {
   if (bytes < large_block)
-    ::operator delete(block, std::align_val_t(cache_line));
-  else
+    ::operator delete(block);
+  else if (!spare_blocks.keep(block, rounded_to_huge_pages(bytes)))
     ::operator delete(block, std::align_val_t(huge_page));
 }
 
-// Chunks start small, so that a short program costs little, and double up to a huge page.
+// Chunks start small, so that a short program costs little, and double while they stay below
+// the large blocks; then they take a whole huge page, which is zeroed in one go when first
+// touched and so is better used in full.
 void* TableArena::allocate(size_t size, size_t align) {
   if (size > huge_page / 8) return ::operator new(size);
   size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
   if (size + skip > left) {
-    chunk_size = chunk_size == 0 ? first_chunk : std::min(2 * chunk_size, huge_page);
-    while (chunk_size < size) chunk_size *= 2;
+    chunk_size = next_chunk_size(chunk_size, size);
     chunk = static_cast<char*>(allocate_table_block(chunk_size));
     left = chunk_size;
     skip = 0;

@@ -140,17 +140,13 @@ class StringTable {
   int index;
 
  private:
-  // One bucket of the hash index: an entry with its hash, its length and the head of its text,
-  // so that a probe reads the entry only for a long text whose hash, length and head agree.
-  static constexpr int head_size = 16;
-  struct alignas(32) Bucket {
+  // One bucket of the hash index: an entry with its hash and its length, so that a probe
+  // reads the entry (and its text, a few bytes after it) only when both agree.
+  struct Bucket {
     uint32_t hash;
     int32_t length;
-    Elem* entry;           // nullptr marks a free bucket
-    char head[head_size];  // the first bytes of the text, zero-filled
+    Elem* entry;  // nullptr marks a free bucket
   };
-
-  static Bucket make_bucket(const char* s, int len, unsigned hash, Elem* entry);
 
   Elem* find(const char* s, int len, unsigned hash) const;
   void insert_in_index(const Bucket& bucket);

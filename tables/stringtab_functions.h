@@ -74,17 +74,8 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
     if (b.entry == nullptr) return nullptr;
     if (b.hash != hash || b.length != len) continue;
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (len <= head_size ? same_bytes(b.head, s, len) : same_bytes(b.entry->get_string(), s, len))
-      return b.entry;
+    if (same_bytes(b.entry->get_string(), s, len)) return b.entry;
   }
-}
-
-template <class Elem>
-typename StringTable<Elem>::Bucket StringTable<Elem>::make_bucket(const char* s, int len,
-                                                                  unsigned hash, Elem* entry) {
-  Bucket b{hash, len, entry, {}};
-  std::memcpy(b.head, s, static_cast<size_t>(len < head_size ? len : head_size));
-  return b;
 }
 
 template <class Elem>
@@ -100,7 +91,7 @@ template <class Elem>
 void StringTable<Elem>::grow_index() {
   std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
-  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr, {}});
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr});
   for (const Bucket& b : old_buckets)
     if (b.entry != nullptr) insert_in_index(b);
 }
@@ -125,7 +116,7 @@ Elem* StringTable<Elem>::add_text(const char* s, int len) {
   entries = new (memory + sizeof(Elem)) List<Elem>(e, entries);
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
-  insert_in_index(make_bucket(s, len, hash, e));
+  insert_in_index(Bucket{hash, len, e});
   return e;
 }
 
