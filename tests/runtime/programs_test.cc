@@ -9,7 +9,6 @@
 //   -- @modes: plain g T        the flag sets to run, of those in all_modes() (default: all)
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,16 +45,9 @@ void PrintTo(const ProgramRun& run, std::ostream* os) {
   *os << run.name << " (" << run.mode.name << ")";
 }
 
-// The words after "-- @key:" in text, split at blanks; empty when the directive is absent.
+// The words after "-- @key:" in text; empty when the directive is absent.
 std::vector<std::string> directive(const std::string& text, const std::string& key) {
-  std::vector<std::string> words;
-  std::string marker = "-- @" + key + ":";
-  std::size_t at = text.find(marker);
-  if (at == std::string::npos) return words;
-  at += marker.size();
-  std::istringstream line(text.substr(at, text.find('\n', at) - at));
-  for (std::string word; line >> word;) words.push_back(word);
-  return words;
+  return vorn_test::directive_words(text, "-- @" + key + ":");
 }
 
 std::vector<Mode> modes_of(const std::string& text) {

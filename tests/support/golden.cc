@@ -38,6 +38,16 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+std::vector<std::string> directive_words(const std::string& text, const std::string& marker) {
+  std::vector<std::string> words;
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return words;
+  at += marker.size();
+  std::istringstream line(text.substr(at, text.find('\n', at) - at));
+  for (std::string word; line >> word;) words.push_back(word);
+  return words;
+}
+
 std::vector<std::string> case_args(const std::string& base, std::vector<std::string> absent) {
   if (!file_exists(base + ".args")) return absent;
   std::vector<std::string> words;

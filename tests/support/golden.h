@@ -37,6 +37,10 @@ bool file_exists(const std::string& path);
 // or `absent` when the case has no such file.
 std::vector<std::string> case_args(const std::string& base, std::vector<std::string> absent);
 
+// The words that follow `marker` (for example "-- @modes:") up to the end of its line in text,
+// split at blanks; empty when text does not hold the marker. Fixtures steer their runs so.
+std::vector<std::string> directive_words(const std::string& text, const std::string& marker);
+
 // Sorted names of the files in dir whose names end in suffix, without the suffix.
 std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix);
 
