@@ -5,7 +5,7 @@ Measures, on generated inputs, (a) scanning alone: our scan_bench (vorn_yylex un
 included) against the peer in VORN_PEER_MODE=count, and (b) the full listing to /dev/null: our
 lexer against the peer's default mode. Each figure is the median wall time of several runs of
 the whole process, the programs of one group taking turns so that a change in the machine's
-load touches them alike. Checks first that the listings are the same, byte for byte.
+load touches them alike. Also checks that the listings are the same, byte for byte.
 
 Usage: bench/compare.py [--build build] [--peer /tmp/peer] [--bench-dir /work/shared/bench]
                         [--size 50M] [--runs 5] [--work /tmp/vorn-bench]
@@ -66,7 +66,10 @@ def same_listing(ours, peer, path, work):
         subprocess.run([ours, path], stdout=f, check=True)
     with open(b, "wb") as f:
         subprocess.run([peer, path], stdout=f, check=True)
-    return filecmp.cmp(a, b, shallow=False)
+    same = filecmp.cmp(a, b, shallow=False)
+    os.remove(a)
+    os.remove(b)
+    return same
 
 
 def main():
@@ -91,9 +94,6 @@ def main():
     size = os.path.getsize(realistic)
     tokens = count_tokens(scan_bench, realistic)
     print(f"realistic input: {size} bytes, {tokens} tokens; median of {args.runs} runs")
-    for name in ("vorn-flex-Cf-hash", "vorn-flex-hash"):
-        same = same_listing(lexer, peers[name], realistic, args.work)
-        print(f"listing equal to {name}: {'yes' if same else 'NO'}")
 
     def report(label, times):
         wall, cpu = times
@@ -112,6 +112,12 @@ def main():
     for (label, _, _), seconds in zip(scanners, scan_times):
         report(label, seconds)
     ratio("ours against peer -Cf-hash", scan_times[0], scan_times[1])
+
+    # The listings are compared only now: writing them fills the page cache, and the memory
+    # left fragmented makes the system slower to hand out the huge pages our tables ask for.
+    for name in ("vorn-flex-Cf-hash", "vorn-flex-hash"):
+        same = same_listing(lexer, peers[name], realistic, args.work)
+        print(f"listing equal to {name}: {'yes' if same else 'NO'}")
 
     print("full listing to /dev/null:")
     listers = [("ours (lexer)", [lexer, realistic])]
