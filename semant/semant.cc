@@ -628,6 +628,18 @@ Symbol check_int_operands(Environment* env, Expression node, Expression left, Ex
   return record(node, result);
 }
 
+// The rule of ~ and not: checks the operand (as a step of the checker's walk), then reports
+// unless its type is `type`, which is the node's type either way.
+Symbol check_operand(Environment* env, Expression node, Expression operand, const char* op,
+                     Symbol type) {
+  if (!checker.in_step(node)) return checker.check(node, env);
+  if (!checker.all_checked({operand})) return nullptr;
+  if (operand->get_type() != type)
+    env->semant_error(node) << "Argument of '" << op << "' has type " << operand->get_type()
+                            << " instead of " << type << "." << std::endl;
+  return record(node, type);
+}
+
 }  // namespace
 
 Symbol plus_class::tc(Environment* env) {
@@ -664,23 +676,9 @@ Symbol eq_class::tc(Environment* env) {
   return record(this, Bool);
 }
 
-Symbol neg_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({operand})) return nullptr;
-  if (operand->get_type() != Int)
-    env->semant_error(this) << "Argument of '~' has type " << operand->get_type()
-                            << " instead of Int." << std::endl;
-  return record(this, Int);
-}
+Symbol neg_class::tc(Environment* env) { return check_operand(env, this, operand, "~", Int); }
 
-Symbol comp_class::tc(Environment* env) {
-  if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({operand})) return nullptr;
-  if (operand->get_type() != Bool)
-    env->semant_error(this) << "Argument of 'not' has type " << operand->get_type()
-                            << " instead of Bool." << std::endl;
-  return record(this, Bool);
-}
+Symbol comp_class::tc(Environment* env) { return check_operand(env, this, operand, "not", Bool); }
 
 Symbol isvoid_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);

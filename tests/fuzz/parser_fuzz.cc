@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/token_stream.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "tests/parser/parse_text.h"
 
 namespace {
@@ -56,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = data[0] % 2 == 0 ? std::string(reinterpret_cast<const char*>(input), length)
                                        : token_stream(token_texts, input, length);
   std::vector<std::string> files = {text};
-  if (data[0] & 2) {
-    size_t cut = text.size() * data[1] / 256;
-    files = {text.substr(0, cut), text.substr(cut)};
-  }
+  if (data[0] & 2) files = cut_in_two(text, data[1]);
   const std::vector<std::string> names = {"one.vorn", "two.vorn"};
   ProgramParser parser;
   std::ostringstream reports;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "semant/semant.h"
-#include "tests/fuzz/token_stream.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "tests/parser/parse_text.h"
 
 namespace {
@@ -265,10 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = ProgramWriter(bytes).program();
   }
   std::vector<std::string> files = {text};
-  if (data[0] & 4) {
-    size_t cut = text.size() * data[1] / 256;
-    files = {text.substr(0, cut), text.substr(cut)};
-  }
+  if (data[0] & 4) files = cut_in_two(text, data[1]);
   const std::vector<std::string> names = {"one.vorn", "two.vorn"};
   ProgramParser parser;
   std::ostringstream syntax_errors;

@@ -51,13 +51,7 @@ std::vector<std::string> directive(const std::string& text, const std::string& k
 }
 
 std::vector<Mode> modes_of(const std::string& text) {
-  std::vector<std::string> names = directive(text, "modes");
-  if (names.empty()) return all_modes();
-  std::vector<Mode> modes;
-  for (const Mode& m : all_modes())
-    for (const std::string& n : names)
-      if (m.name == n) modes.push_back(m);
-  return modes;
+  return vorn_test::chosen_by_name(all_modes(), directive(text, "modes"));
 }
 
 std::vector<ProgramRun> all_runs() {

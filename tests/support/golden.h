@@ -41,6 +41,19 @@ std::vector<std::string> case_args(const std::string& base, std::vector<std::str
 // split at blanks; empty when text does not hold the marker. Fixtures steer their runs so.
 std::vector<std::string> directive_words(const std::string& text, const std::string& marker);
 
+// The members of `all` (records with a `name`) that `names` lists, in the order of `all`; all of
+// them when `names` is empty. Fixtures choose the modes they run in so.
+template <class Named>
+std::vector<Named> chosen_by_name(const std::vector<Named>& all,
+                                  const std::vector<std::string>& names) {
+  if (names.empty()) return all;
+  std::vector<Named> chosen;
+  for (const Named& member : all)
+    for (const std::string& name : names)
+      if (member.name == name) chosen.push_back(member);
+  return chosen;
+}
+
 // Sorted names of the files in dir whose names end in suffix, without the suffix.
 std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix);
 
