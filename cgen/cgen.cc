@@ -102,43 +102,44 @@ Feature basic_attribute(Symbol name, Symbol type_decl) { return attr(name, type_
 
 BoolConst::BoolConst(int i) : val(i) { assert(i == 0 || i == 1); }
 
-void BoolConst::code_ref(std::ostream& s) const { s << "bool_const" << val; }
+void BoolConst::code_ref(std::ostream& s) const {
+  AsmLine(s, 10 + AsmLine::int_size).lit("bool_const").number(val);
+}
 
 void BoolConst::code_def(std::ostream& s, int boolclasstag) {
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("bool_const", val, s);
   emit_word(boolclasstag, s);
   emit_word(4, s);
   emit_word("Bool_dispTab", s);
   emit_word(val, s);
 }
 
-void StringEntry::code_ref(std::ostream& s) { s << "str_const" << index; }
+void StringEntry::code_ref(std::ostream& s) {
+  AsmLine(s, 9 + AsmLine::int_size).lit("str_const").number(index);
+}
 
 // The length is interned as an integer constant before anything is written, so it is written
 // among the integer constants that follow the strings.
 void StringEntry::code_def(std::ostream& s, int stringclasstag) {
   IntEntry* length_constant = inttable.add_int(length);
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("str_const", index, s);
   emit_word(stringclasstag, s);
   emit_word(4 + (length + 4) / 4, s);
   emit_word("String_dispTab", s);
-  emit_partial_word(s);
-  length_constant->code_ref(s);
-  s << "\n";
+  emit_word_numbered("int_const", length_constant->get_index(), s);
   emit_string_constant(s, text);
-  s << "\t.align\t2\n";
+  AsmLine(s, 8).lit("\t.align\t2\n");
 }
 
-void IntEntry::code_ref(std::ostream& s) { s << "int_const" << index; }
+void IntEntry::code_ref(std::ostream& s) {
+  AsmLine(s, 9 + AsmLine::int_size).lit("int_const").number(index);
+}
 
 void IntEntry::code_def(std::ostream& s, int intclasstag) {
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("int_const", index, s);
   emit_word(intclasstag, s);
   emit_word(4, s);
   emit_word("Int_dispTab", s);
@@ -160,11 +161,7 @@ void IntTable::code_string_table(std::ostream& s, int intclasstag) {
 MethodBinding::MethodBinding(Symbol class_name, Symbol method_name)
     : method_name(method_name), class_name(class_name) {}
 
-void MethodBinding::code_ref(std::ostream& s) {
-  emit_partial_word(s);
-  emit_method_ref(class_name, method_name, s);
-  s << "\n";
-}
+void MethodBinding::code_ref(std::ostream& s) { emit_word_method_ref(class_name, method_name, s); }
 
 void program_class::cgen(std::ostream& os) {
   initialize_constants();
@@ -395,6 +392,7 @@ void CgenNode::code_init_ref(std::ostream& s) { emit_init_ref(name, s); }
 // The data section and the order of the whole program.
 
 void CgenClassTable::code() {
+  AsmOutput output(stream);
   trace("coding global data");
   code_global_data();
   trace("choosing gc");
@@ -425,10 +423,11 @@ void CgenClassTable::code() {
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
+  output.finish();
 }
 
 void CgenClassTable::code_global_data() {
-  stream << "\t.data\n\t.align\t2\n";
+  AsmLine(stream, 16).lit("\t.data\n\t.align\t2\n");
   for (const char* label : runtime_names::global_data_labels) emit_globl(label, stream);
   emit_label_line(runtime_names::int_tag, stream);
   emit_word(tag_of(Int), stream);
@@ -478,9 +477,7 @@ StringEntry* CgenClassTable::class_name_constant(int tag) {
 void CgenClassTable::code_class_table() {
   emit_label_line(runtime_names::class_name_table, stream);
   for (int i = 0; i < num_classes; i++) {
-    emit_partial_word(stream);
-    class_name_constant(i)->code_ref(stream);
-    stream << "\n";
+    emit_word_numbered("str_const", class_name_constant(i)->get_index(), stream);
   }
 }
 
@@ -489,12 +486,8 @@ void CgenClassTable::code_object_table() {
   emit_label_line(runtime_names::class_object_table, stream);
   for (int i = 0; i < num_classes; i++) {
     StringEntry* c = class_name_constant(i);
-    emit_partial_word(stream);
-    emit_protobj_ref(c, stream);
-    stream << "\n";
-    emit_partial_word(stream);
-    emit_init_ref(c, stream);
-    stream << "\n";
+    emit_word_class_label(c, "_protObj", stream);
+    emit_word_class_label(c, "_init", stream);
   }
 }
 
@@ -502,7 +495,7 @@ void CgenClassTable::code_global_text() {
   emit_globl(runtime_names::heap_start, stream);
   emit_label_line(runtime_names::heap_start, stream);
   emit_word(0, stream);
-  stream << "\t.text\n";
+  AsmLine(stream, 7).lit("\t.text\n");
   for (const char* label : runtime_names::global_text_labels) emit_globl(label, stream);
 }
 
@@ -511,8 +504,7 @@ void CgenNode::code_dispatch_table(std::ostream& s) {
 }
 
 void CgenNode::code_own_dispatch_table(std::ostream& s) {
-  emit_disptable_ref(name, s);
-  s << ":\n";
+  emit_class_label_def(name, "_dispTab", s);
   for (int k = 0; k < slot_count; k++) dispatch_slots.lookup(k)->code_ref(s);
 }
 
@@ -524,16 +516,14 @@ namespace {
 
 // The prototype's word for an attribute of the given type: 0, "", false, or void.
 void code_default_value(Symbol type, std::ostream& s) {
-  emit_partial_word(s);
   if (type == Int)
-    inttable.lookup_string("0")->code_ref(s);
+    emit_word_numbered("int_const", inttable.lookup_string("0")->get_index(), s);
   else if (type == Str)
-    stringtable.lookup_string("")->code_ref(s);
+    emit_word_numbered("str_const", stringtable.lookup_string("")->get_index(), s);
   else if (type == Bool)
-    falsebool.code_ref(s);
+    emit_word_numbered("bool_const", falsebool.val, s);
   else
-    s << "0";
-  s << "\n";
+    emit_word(0, s);
 }
 
 }  // namespace
@@ -541,13 +531,10 @@ void code_default_value(Symbol type, std::ostream& s) {
 void CgenNode::code_own_prototype_object(std::ostream& s) {
   int attributes = first_attribute + attribute_count;
   emit_word(-1, s);
-  emit_protobj_ref(name, s);
-  s << ":\n";
+  emit_class_label_def(name, "_protObj", s);
   emit_word(tag, s);
   emit_word(attributes + 3, s);
-  emit_partial_word(s);
-  emit_disptable_ref(name, s);
-  s << "\n";
+  emit_word_class_label(name, "_dispTab", s);
   for (int i = 0; i < attributes; i++) code_default_value(attribute_types.lookup(i), s);
 }
 
@@ -860,8 +847,7 @@ void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
   int n = calc_temps();
   int m = num_formals();
   CgenEnvironment* body_env = new CgenEnvironment(env, formals, n);
-  emit_method_ref(env->class_name, name, s);
-  s << ":\n";
+  emit_method_label_def(env->class_name, name, s);
   function_prologue(n, s);
   if (cgen_Memmgr_Debug == 1) {
     for (int k = n + 2 + m; k >= n + 3; k--) {
@@ -915,8 +901,7 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   if (cgen_debug)
     std::cerr << "Coding init method of class " << name << " first attribute: " << first_attribute
               << " # attributes: " << attribute_count << "\n";
-  emit_init_ref(name, s);
-  s << ":\n";
+  emit_class_label_def(name, "_init", s);
   int n = count_init_temporaries();
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
   function_prologue(n, s);
@@ -1000,9 +985,7 @@ const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, c
   int slot = env->lookup_method(type_name, name);
   int l = env->label();
   code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
-  emit_partial_load_address("$t1", s);
-  emit_disptable_ref(type_name, s);
-  s << "\n";
+  emit_load_class_label("$t1", type_name, "_dispTab", s);
   emit_load("$t1", slot, "$t1", s);
   emit_jalr("$t1", s);
   code_restore_registers(active, s);
@@ -1304,9 +1287,7 @@ const char* code_new_self_type(std::ostream& s, CgenEnvironment* env) {
 
 const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   if (type_name == SELF_TYPE) return code_new_self_type(s, env);
-  emit_partial_load_address("$a0", s);
-  emit_protobj_ref(type_name, s);
-  s << "\n";
+  emit_load_class_label("$a0", type_name, "_protObj", s);
   emit_copy(s);
   int active = env->get_num_active_registers();
   code_save_registers(active, s);

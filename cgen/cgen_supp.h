@@ -10,7 +10,12 @@
 // the runtime) are fixed in `runtime_names` below, and nowhere else.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <iosfwd>
+#include <ostream>
+#include <streambuf>
+#include <string>
 
 #include "tables/stringtab.h"
 
@@ -50,6 +55,118 @@ constexpr const char* class_name_table = "class_nameTab";
 constexpr const char* class_object_table = "class_objTab";
 
 }  // namespace runtime_names
+
+// ---------------------------------------------------------------------------------------------
+// The output path. While the generator writes a program, its stream writes through an AsmBuffer,
+// and every emitter that is handed that stream puts its text straight into the buffer's block;
+// given any other stream, the same emitters write through the stream itself. The text is the
+// same either way.
+
+// A stream buffer that collects the text in one large block and passes it on to the stream
+// buffer it was made for (downstream) when the block is full, when it is synchronized, and at
+// `flush_pending`.
+class AsmBuffer : public std::streambuf {
+ public:
+  // The buffer that the generator is writing through now, or null.
+  static AsmBuffer* active;
+
+  explicit AsmBuffer(std::streambuf* downstream);
+  ~AsmBuffer() override;
+  AsmBuffer(const AsmBuffer&) = delete;
+  AsmBuffer& operator=(const AsmBuffer&) = delete;
+
+  std::streambuf* downstream() const { return downstream_; }
+  // At least n bytes of room at the write position; returns the position.
+  char* room(size_t n) {
+    if (static_cast<size_t>(epptr() - pptr()) < n) make_room(n);
+    return pptr();
+  }
+  // Takes the bytes written from the position that room() gave up to end.
+  void commit(char* end) { pbump(static_cast<int>(end - pptr())); }
+  // Passes the collected text downstream; false when downstream took less than all of it, now
+  // or before.
+  bool flush_pending();
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  void make_room(size_t n);
+
+  std::streambuf* downstream_;
+  char* block_;
+  size_t size_;
+  bool failed_ = false;
+};
+
+// Routes a stream through an AsmBuffer from construction to finish(): the stream keeps its
+// identity and state, only its buffer is swapped. A stream that is not good is left alone.
+class AsmOutput {
+ public:
+  explicit AsmOutput(std::ostream& s);
+  ~AsmOutput();
+  AsmOutput(const AsmOutput&) = delete;
+  AsmOutput& operator=(const AsmOutput&) = delete;
+
+  // Passes everything on, gives the stream back its own buffer, and marks the stream bad when
+  // its buffer did not take all of the text.
+  void finish();
+
+ private:
+  std::ostream& stream_;
+  AsmBuffer* buffer_ = nullptr;
+  AsmBuffer* outer_ = nullptr;
+};
+
+// A text and its length, for the pieces of a line.
+struct Text {
+  const char* text;
+  size_t size;
+
+  Text(const char* t) : text(t), size(std::strlen(t)) {}  // NOLINT: implicit on purpose
+  Text(const char* t, size_t n) : text(t), size(n) {}
+  Text(Symbol s) : text(s->get_string()), size(static_cast<size_t>(s->get_len())) {}  // NOLINT
+};
+
+// One line (or several) of assembly built in place, at most `capacity` bytes, written when the
+// object goes away: into the active AsmBuffer's block when s writes to it, otherwise with one
+// s.write. Nothing else may write to s while the object lives.
+class AsmLine {
+ public:
+  AsmLine(std::ostream& s, size_t capacity);
+  ~AsmLine();
+  AsmLine(const AsmLine&) = delete;
+  AsmLine& operator=(const AsmLine&) = delete;
+
+  // The most bytes that a decimal int takes.
+  static constexpr size_t int_size = 11;
+
+  AsmLine& put(const char* t, size_t n) {
+    std::memcpy(p_, t, n);
+    p_ += n;
+    return *this;
+  }
+  AsmLine& put(Text t) { return put(t.text, t.size); }
+  template <size_t N>
+  AsmLine& lit(const char (&t)[N]) {
+    return put(t, N - 1);
+  }
+  AsmLine& put(char c) {
+    *p_++ = c;
+    return *this;
+  }
+  AsmLine& number(int value);
+
+ private:
+  std::ostream& stream_;
+  AsmBuffer* direct_;
+  char* start_;
+  char* p_;
+  std::string spill_;
+  char scratch_[256];
+};
 
 // Loads and stores; offset counts words and is printed as 4 * offset bytes.
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s);
@@ -106,6 +223,23 @@ void emit_fetch_int(const char* dest, const char* obj, std::ostream& s);
 void emit_store_int(const char* src, const char* obj, std::ostream& s);
 // Passes reg to the heap checker in $a1 (no move when reg is $a1 already).
 void emit_gc_check(const char* reg, std::ostream& s);
+
+// Whole lines that name a label of a class ("\tla\t{dest} {class}{suffix}", "\t.word\t{class}{suffix}",
+// "{class}{suffix}:"), for suffix "_dispTab", "_protObj" or "_init".
+void emit_load_class_label(const char* dest, Symbol classname, const char* suffix,
+                           std::ostream& s);
+void emit_word_class_label(Symbol classname, const char* suffix, std::ostream& s);
+void emit_class_label_def(Symbol classname, const char* suffix, std::ostream& s);
+// "{class}.{method}:".
+void emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s);
+// "\t.word\t{class}.{method}".
+void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
+// "\t.word\t{prefix}{n}": a reference to a numbered constant.
+void emit_word_numbered(const char* prefix, int n, std::ostream& s);
+// "\tla\t{dest} {prefix}{n}".
+void emit_load_numbered(const char* dest, const char* prefix, int n, std::ostream& s);
+// "{prefix}{n}:".
+void emit_numbered_label_def(const char* prefix, int n, std::ostream& s);
 
 // Label references: the label text only, no line end.
 void emit_disptable_ref(Symbol classname, std::ostream& s);
