@@ -40,27 +40,6 @@ void trace(const char* text) {
 // The name of the internal temporary that keeps a left operand or a table address alive.
 Symbol internal_temporary() { return idtable.add_string("_1"); }
 
-// The elements of list in order: the elements that the index loop (i < len(), nth(i)) visits,
-// gathered in one walk with an explicit stack instead of one descent per index. A null element
-// ends the process as nth does.
-template <class Elem>
-std::vector<Elem> elements_of(list_node<Elem>* list) {
-  std::vector<Elem> elements;
-  std::vector<list_node<Elem>*> pending{list};
-  while (!pending.empty()) {
-    list_node<Elem>* l = pending.back();
-    pending.pop_back();
-    if (auto* both = dynamic_cast<append_node<Elem>*>(l)) {
-      pending.push_back(both->back);
-      pending.push_back(both->front);
-    } else if (auto* one = dynamic_cast<single_list_node<Elem>*>(l)) {
-      if (one->element == nullptr) list_index_out_of_range();
-      elements.push_back(one->element);
-    }
-  }
-  return elements;
-}
-
 // Calls visit on root and on every class below it: each class before its subclasses, the
 // subclasses in children order.
 template <class Visit>
@@ -336,7 +315,7 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_bindings.enterscope();
   attribute_types.enterscope();
   attribute_inits.enterscope();
-  for (Feature f : elements_of(features)) f->layout_feature(this);
+  for_each_element(features, [this](Feature f) { f->layout_feature(this); });
 }
 
 void CgenNode::lay_out_child(CgenNode* child) {
@@ -625,7 +604,7 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
       next_formal(formals->len() + num_temps + 2),
       num_temps(num_temps),
       next_temp(0) {
-  for (Formal f : elements_of(formals)) add_formal(f->get_name());
+  for_each_element(formals, [this](Formal f) { add_formal(f->get_name()); });
   var_bindings.addid(self, new SelfBinding());
 }
 
@@ -740,7 +719,7 @@ CalcTemp* count_with_temporary(CalcTemp* ct, Expression first, Expression second
 }
 
 CalcTemp* count_each(CalcTemp* ct, Expressions list) {
-  for (Expression e : elements_of(list)) e->calc_temps(ct);
+  for_each_element(list, [ct](Expression e) { e->calc_temps(ct); });
   return ct;
 }
 
@@ -805,7 +784,7 @@ CalcTemp* loop_class::calc_temps(CalcTemp* ct) {
 
 CalcTemp* typcase_class::calc_temps(CalcTemp* ct) {
   expr->calc_temps(ct);
-  for (Case c : elements_of(cases)) c->calc_temps(ct);
+  for_each_element(cases, [ct](Case c) { c->calc_temps(ct); });
   return ct;
 }
 
@@ -878,7 +857,7 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
   CgenEnvClassLevel* class_env = class_environment(env);
-  for (Feature f : elements_of(features)) f->code_method(s, class_env);
+  for_each_element(features, [&s, class_env](Feature f) { f->code_method(s, class_env); });
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
@@ -926,7 +905,7 @@ namespace {
 
 // Evaluates the arguments first to last and pushes each value.
 void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
-  for (Expression arg : elements_of(args)) emit_push(arg->code(s, env, "$a0"), s);
+  for_each_element(args, [&s, env](Expression arg) { emit_push(arg->code(s, env, "$a0"), s); });
 }
 
 // Continues at label when reg holds an object; otherwise calls abort with the class's file name
@@ -1023,7 +1002,7 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
 
 const char* block_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   const char* r = "$a0";
-  for (Expression e : elements_of(body)) r = e->code(s, env, "$a0");
+  for_each_element(body, [&](Expression e) { r = e->code(s, env, "$a0"); });
   return r;
 }
 

@@ -36,26 +36,6 @@ void trace(const char* step) {
   if (semant_debug) std::cerr << step << std::endl;
 }
 
-// The elements of list in index order, the same that nth(i) gives for i from 0 to len() - 1,
-// collected in one walk of the list's structure instead of one walk per element.
-template <class Elem>
-std::vector<Elem> elements_of(list_node<Elem>* list) {
-  std::vector<Elem> result;
-  std::vector<list_node<Elem>*> pending{list};
-  while (!pending.empty()) {
-    list_node<Elem>* l = pending.back();
-    pending.pop_back();
-    if (auto* pair = dynamic_cast<append_node<Elem>*>(l)) {
-      pending.push_back(pair->back);
-      pending.push_back(pair->front);
-    } else if (auto* single = dynamic_cast<single_list_node<Elem>*>(l)) {
-      if (single->element == nullptr) list_index_out_of_range();
-      result.push_back(single->element);
-    }
-  }
-  return result;
-}
-
 // Visits top and every class below it, depth first, each class before its subclasses and the
 // subclasses in installation order.
 template <class Visit>
@@ -404,7 +384,7 @@ void InheritanceNode::init_env(ClassTable* ct) { env = new Environment(ct, this)
 
 void InheritanceNode::build_feature_tables() {
   walk_tree(this, [](InheritanceNode* nd) {
-    for (Feature f : elements_of(nd->get_features())) f->add_to_table(nd->env);
+    for_each_element(nd->get_features(), [nd](Feature f) { f->add_to_table(nd->env); });
     for (List<InheritanceNode>* c = nd->children; c != nullptr; c = c->tl())
       c->hd()->env = nd->env->clone_Environment(c->hd());
   });
@@ -413,7 +393,7 @@ void InheritanceNode::build_feature_tables() {
 void InheritanceNode::type_check_features() {
   walk_tree(this, [](InheritanceNode* nd) {
     if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
-    for (Feature f : elements_of(nd->get_features())) f->tc(nd->env);
+    for_each_element(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
   });
 }
 
@@ -423,7 +403,7 @@ void InheritanceNode::check_main_method() {
     table->semant_error(this) << "No 'main' method in class Main." << std::endl;
     return;
   }
-  if (!elements_of(env->method_lookup(main_meth)->get_formals()).empty())
+  if (env->method_lookup(main_meth)->get_formals()->len() != 0)
     table->semant_error(this) << "'main' method in class Main should have no arguments."
                               << std::endl;
 }
@@ -577,7 +557,7 @@ void attr_class::tc(Environment* env) {
 
 void method_class::tc(Environment* env) {
   env->var_enterscope();
-  for (Formal f : elements_of(formals)) f->install_formal(env);
+  for_each_element(formals, [env](Formal f) { f->install_formal(env); });
   if (env->lookup_class(return_type) == nullptr)
     env->semant_error(this) << "Undefined return type " << return_type << " in method " << name
                             << "." << std::endl;

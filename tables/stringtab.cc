@@ -94,6 +94,34 @@ void* TableArena::allocate(size_t size, size_t align) {
   return memory;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_SEPARATE_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_SEPARATE_BLOCKS 1
+#endif
+#endif
+
+#ifdef VORN_SEPARATE_BLOCKS
+
+void* permanent_allocate(size_t size, size_t) { return ::operator new(size); }
+void permanent_release(void* p) { ::operator delete(p); }
+
+#else
+
+namespace {
+
+TableArena permanent_memory;
+
+}  // namespace
+
+void* permanent_allocate(size_t size, size_t align) {
+  return permanent_memory.allocate(size, align);
+}
+void permanent_release(void*) {}
+
+#endif
+
 namespace {
 
 // Texts of entries made outside a table.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <vector>
 
 // A singly linked list cell, built by prepending.
@@ -40,6 +41,20 @@ class TableArena {
   size_t left = 0;
   size_t chunk_size = 0;
 };
+
+// Memory for the many small objects that live until the process ends (tree nodes, symbol table
+// cells, bindings): handed out in order from large blocks, with no per-object overhead.
+// permanent_release is for objects that someone deletes all the same: it does nothing, except in
+// builds with AddressSanitizer, where every object is a heap block of its own so that the
+// sanitizer sees its bounds.
+void* permanent_allocate(size_t size, size_t align);
+void permanent_release(void* p);
+
+// Builds a T in permanent memory.
+template <class T, class... Args>
+T* make_permanent(Args&&... args) {
+  return new (permanent_allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
+}
 
 // Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
 // with huge pages: the tables grow to megabytes, and first touches of small pages are costly.

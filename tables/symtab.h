@@ -2,7 +2,8 @@
 //
 // The representation is persistent. Every list cell, once built, is never changed; an update only
 // replaces the table's own `scopes` pointer. Copying a table therefore copies one pointer, shares
-// every existing scope, and later changes to either copy stay invisible to the other.
+// every existing scope, and later changes to either copy stay invisible to the other. The cells
+// live in permanent memory (tables/stringtab.h): nothing here is ever freed.
 #pragma once
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ class SymbolTable {
   using ScopeStack = List<Scope>;            // innermost scope first
 
   // Pushes a new, empty innermost scope.
-  void enterscope() { scopes = new ScopeStack(nullptr, scopes); }
+  void enterscope() { scopes = make_permanent<ScopeStack>(nullptr, scopes); }
 
   // Pops the innermost scope; ends the process when there is none.
   void exitscope() {
@@ -38,8 +39,8 @@ class SymbolTable {
   // cell is replaced, not changed, so copies taken earlier keep what they saw.
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
-    Scope* innermost = new Scope(new ScopeEntry<SYM, DAT>(s, i), scopes->hd());
-    scopes = new ScopeStack(innermost, scopes->tl());
+    Scope* innermost = make_permanent<Scope>(make_permanent<ScopeEntry<SYM, DAT>>(s, i), scopes->hd());
+    scopes = make_permanent<ScopeStack>(innermost, scopes->tl());
   }
 
   // The data of the newest binding of s in the innermost scope that binds it, or null.
