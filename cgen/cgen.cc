@@ -38,7 +38,10 @@ void trace(const char* text) {
 }
 
 // The name of the internal temporary that keeps a left operand or a table address alive.
-Symbol internal_temporary() { return idtable.add_string("_1"); }
+Symbol internal_temporary() {
+  static Symbol name = idtable.add_string("_1");
+  return name;
+}
 
 // Calls visit on root and on every class below it: each class before its subclasses, the
 // subclasses in children order.
@@ -230,14 +233,14 @@ void CgenClassTable::set_relations(CgenNode* nd) {
 int CgenClassTable::assign_tag(Symbol name) {
   assert(! class_to_tag_table.lookup(name));
   assert(! tag_to_class_table.lookup(num_classes));
-  class_to_tag_table.addid(name, new int(num_classes));
+  class_to_tag_table.addid(name, make_permanent<int>(num_classes));
   tag_to_class_table.addid(num_classes, stringtable.add_string(name->get_string()));
   return num_classes++;
 }
 
 void CgenClassTable::set_max_child(Symbol name, int tag) {
   assert(! class_to_max_child_tag_table.lookup(name));
-  class_to_max_child_tag_table.addid(name, new int(tag));
+  class_to_max_child_tag_table.addid(name, make_permanent<int>(tag));
 }
 
 int CgenClassTable::last_tag() {
@@ -299,9 +302,36 @@ void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, in
   }
 }
 
+namespace {
+
+// Whether a class laid out from these tables gets indexes: the root from empty tables, any other
+// class from its indexed parent's tables as they are.
+bool lays_out_from_parent(CgenNode* parent, int slots, const MethodOffsets& offsets,
+                          const DispatchSlots& dispatch, int first_attr,
+                          const VarBindings& bindings, const AttributeTypes& types) {
+  if (parent == nullptr || !parent->indexed)
+    return slots == 0 && first_attr == 0 && offsets.same_scopes(MethodOffsets()) &&
+           dispatch.same_scopes(DispatchSlots()) && bindings.same_scopes(VarBindings()) &&
+           types.same_scopes(AttributeTypes());
+  return slots == parent->slot_count &&
+         first_attr == parent->first_attribute + parent->attribute_count &&
+         offsets.same_scopes(parent->method_offsets) &&
+         dispatch.same_scopes(parent->dispatch_slots) &&
+         bindings.same_scopes(parent->attribute_bindings) &&
+         types.same_scopes(parent->attribute_types);
+}
+
+// The parent of an indexed class, as the index walks see it: null above the indexed classes.
+CgenNode* indexed_parent(CgenNode* nd) {
+  return nd->parentnd != nullptr && nd->parentnd->indexed ? nd->parentnd : nullptr;
+}
+
+}  // namespace
+
 // Takes over the parent's tables, gives this class its tag and lays out its own features.
 void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch,
                             int first_attr, VarBindings bindings, AttributeTypes types) {
+  indexed = lays_out_from_parent(parentnd, slots, offsets, dispatch, first_attr, bindings, types);
   slot_count = slots;
   method_offsets = offsets;
   dispatch_slots = dispatch;
@@ -333,23 +363,48 @@ void CgenNode::finish_layout() {
   class_table->add_method_table(name, &method_offsets);
 }
 
+int* CgenNode::slot_of(Symbol method_name) {
+  if (!indexed) return method_offsets.lookup(method_name);
+  return find_through_ancestors<Symbol, int>(
+      this, method_name, [](CgenNode* nd) -> auto& { return nd->own_slots; },
+      [](CgenNode* nd) -> auto& { return nd->ancestor_slots; }, indexed_parent);
+}
+
+VarBinding* CgenNode::attribute_binding(Symbol attribute_name) {
+  if (!indexed) return attribute_bindings.lookup(attribute_name);
+  return find_through_ancestors<Symbol, VarBinding>(
+      this, attribute_name, [](CgenNode* nd) -> auto& { return nd->own_attributes; },
+      [](CgenNode* nd) -> auto& { return nd->ancestor_attributes; }, indexed_parent);
+}
+
 // A redefined method keeps the slot it had; a new name takes the next free slot.
 void CgenNode::layout_method(Symbol method_name) {
-  int* inherited = method_offsets.lookup(method_name);
+  int* inherited = slot_of(method_name);
   int slot = inherited != nullptr ? *inherited : slot_count++;
   if (cgen_debug)
     std::cerr << "   Method: " << method_name << " Class: " << name
               << " dispatch table offset: " << slot << "\n";
-  method_offsets.addid(method_name, new int(slot));
-  dispatch_slots.addid(slot, new MethodBinding(name, method_name));
+  int* own_slot = make_permanent<int>(slot);
+  auto* binding = new MethodBinding(name, method_name);
+  method_offsets.addid(method_name, own_slot);
+  dispatch_slots.addid(slot, binding);
+  if (!indexed) return;
+  own_slots.bind(method_name, own_slot);
+  own_dispatch.emplace_back(slot, binding);
 }
 
 void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_init) {
   int index = first_attribute + attribute_count;
   attribute_count++;
-  attribute_bindings.addid(attribute_name, new AttributeBinding(index));
+  auto* binding = new AttributeBinding(index);
+  attribute_bindings.addid(attribute_name, binding);
   if (has_init) attribute_inits.addid(index, a);
   attribute_types.addid(index, a->get_type_decl());
+  if (indexed) {
+    own_attributes.bind(attribute_name, binding);
+    own_attribute_types.push_back(a->get_type_decl());
+    own_attribute_inits.push_back(has_init ? a : nullptr);
+  }
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
               << " initialization : " << (has_init ? "yes" : "no") << "\n";
@@ -399,6 +454,7 @@ void CgenClassTable::code() {
   trace("coding init methods");
   CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
                                              &table_of_method_tables, num_classes);
+  if (root()->indexed) env->classes = this;
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
@@ -478,8 +534,132 @@ void CgenClassTable::code_global_text() {
   for (const char* label : runtime_names::global_text_labels) emit_globl(label, stream);
 }
 
+namespace {
+
+// Calls enter on root and on every class below it, each class before its subclasses and the
+// subclasses in children order, and leave on each class once its whole subtree is done.
+template <class Enter, class Leave>
+void walk_class_tree_down_and_up(CgenNode* root, Enter enter, Leave leave) {
+  std::vector<std::pair<CgenNode*, List<CgenNode>*>> pending;
+  enter(root);
+  pending.emplace_back(root, root->children);
+  while (!pending.empty()) {
+    auto& [nd, rest] = pending.back();
+    if (rest == nullptr) {
+      leave(nd);
+      pending.pop_back();
+      continue;
+    }
+    CgenNode* child = rest->hd();
+    rest = rest->tl();
+    enter(child);
+    pending.emplace_back(child, child->children);
+  }
+}
+
+// Whether root and every class below it carry indexes.
+bool subtree_indexed(CgenNode* root) {
+  bool all = true;
+  walk_class_tree(root, [&all](CgenNode* nd) { all = all && nd->indexed; });
+  return all;
+}
+
+// The indexed ancestors of nd, the root first.
+std::vector<CgenNode*> indexed_ancestors(CgenNode* nd) {
+  std::vector<CgenNode*> path;
+  for (CgenNode* a = indexed_parent(nd); a != nullptr; a = indexed_parent(a)) path.push_back(a);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// The dispatch table of the class being visited, slot by slot, kept up to date while a walk
+// goes down and up the tree: entering a class puts its own methods in their slots, leaving it
+// gives the slots back what they held before.
+class FlatDispatchTable {
+ public:
+  void enter(CgenNode* nd) {
+    frames_.push_back({slots_.size(), hidden_.size()});
+    for (const auto& [slot, binding] : nd->own_dispatch) {
+      size_t k = static_cast<size_t>(slot);
+      if (k >= slots_.size()) slots_.resize(k + 1, nullptr);
+      hidden_.emplace_back(k, slots_[k]);
+      slots_[k] = binding;
+    }
+  }
+  void leave() {
+    Frame frame = frames_.back();
+    frames_.pop_back();
+    while (hidden_.size() > frame.hidden) {
+      slots_[hidden_.back().first] = hidden_.back().second;
+      hidden_.pop_back();
+    }
+    slots_.resize(frame.size);
+  }
+  MethodBinding* at(int k) const {
+    return static_cast<size_t>(k) < slots_.size() ? slots_[static_cast<size_t>(k)] : nullptr;
+  }
+
+ private:
+  struct Frame {
+    size_t size;
+    size_t hidden;
+  };
+  std::vector<MethodBinding*> slots_;
+  std::vector<std::pair<size_t, MethodBinding*>> hidden_;
+  std::vector<Frame> frames_;
+};
+
+// The prototype's word for an attribute of the given type: 0, "", false, or void. The indexes
+// of the constants of 0 and of the empty string are looked up once, when first needed.
+class DefaultValueWords {
+ public:
+  void write(Symbol type, std::ostream& s) {
+    if (type == Int) {
+      if (zero_ < 0) zero_ = inttable.lookup_string("0")->get_index();
+      emit_word_numbered("int_const", zero_, s);
+    } else if (type == Str) {
+      if (empty_ < 0) empty_ = stringtable.lookup_string("")->get_index();
+      emit_word_numbered("str_const", empty_, s);
+    } else if (type == Bool) {
+      emit_word_numbered("bool_const", falsebool.val, s);
+    } else {
+      emit_word(0, s);
+    }
+  }
+
+ private:
+  int zero_ = -1;
+  int empty_ = -1;
+};
+
+// Writes the head of a prototype object: the -1 word, the label, tag, size and dispatch table.
+void code_prototype_head(CgenNode* nd, std::ostream& s) {
+  emit_word(-1, s);
+  emit_class_label_def(nd->name, "_protObj", s);
+  emit_word(nd->tag, s);
+  emit_word(nd->first_attribute + nd->attribute_count + 3, s);
+  emit_word_class_label(nd->name, "_dispTab", s);
+}
+
+}  // namespace
+
+// With indexes, the tables of the classes come from one table that follows the walk; the
+// output is the same as from each class's own tables.
 void CgenNode::code_dispatch_table(std::ostream& s) {
-  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
+  if (!subtree_indexed(this)) {
+    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
+    return;
+  }
+  FlatDispatchTable table;
+  for (CgenNode* a : indexed_ancestors(this)) table.enter(a);
+  walk_class_tree_down_and_up(
+      this,
+      [&](CgenNode* nd) {
+        table.enter(nd);
+        emit_class_label_def(nd->name, "_dispTab", s);
+        for (int k = 0; k < nd->slot_count; k++) table.at(k)->code_ref(s);
+      },
+      [&](CgenNode*) { table.leave(); });
 }
 
 void CgenNode::code_own_dispatch_table(std::ostream& s) {
@@ -488,33 +668,30 @@ void CgenNode::code_own_dispatch_table(std::ostream& s) {
 }
 
 void CgenNode::code_prototype_object(std::ostream& s) {
-  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
+  if (!subtree_indexed(this)) {
+    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
+    return;
+  }
+  std::vector<Symbol> types;
+  for (CgenNode* a : indexed_ancestors(this))
+    types.insert(types.end(), a->own_attribute_types.begin(), a->own_attribute_types.end());
+  DefaultValueWords defaults;
+  walk_class_tree_down_and_up(
+      this,
+      [&](CgenNode* nd) {
+        types.resize(static_cast<size_t>(nd->first_attribute));
+        types.insert(types.end(), nd->own_attribute_types.begin(), nd->own_attribute_types.end());
+        code_prototype_head(nd, s);
+        for (Symbol type : types) defaults.write(type, s);
+      },
+      [&](CgenNode* nd) { types.resize(static_cast<size_t>(nd->first_attribute)); });
 }
-
-namespace {
-
-// The prototype's word for an attribute of the given type: 0, "", false, or void.
-void code_default_value(Symbol type, std::ostream& s) {
-  if (type == Int)
-    emit_word_numbered("int_const", inttable.lookup_string("0")->get_index(), s);
-  else if (type == Str)
-    emit_word_numbered("str_const", stringtable.lookup_string("")->get_index(), s);
-  else if (type == Bool)
-    emit_word_numbered("bool_const", falsebool.val, s);
-  else
-    emit_word(0, s);
-}
-
-}  // namespace
 
 void CgenNode::code_own_prototype_object(std::ostream& s) {
   int attributes = first_attribute + attribute_count;
-  emit_word(-1, s);
-  emit_class_label_def(name, "_protObj", s);
-  emit_word(tag, s);
-  emit_word(attributes + 3, s);
-  emit_word_class_label(name, "_dispTab", s);
-  for (int i = 0; i < attributes; i++) code_default_value(attribute_types.lookup(i), s);
+  code_prototype_head(this, s);
+  DefaultValueWords defaults;
+  for (int i = 0; i < attributes; i++) defaults.write(attribute_types.lookup(i), s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -597,15 +774,29 @@ CgenEnvClassLevel::CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_me
       class_name(class_name),
       filename(filename) {}
 
+namespace {
+
+// Every body's binding of self: a SelfBinding holds nothing of its own.
+SelfBinding* self_binding() {
+  static SelfBinding* binding = new SelfBinding();
+  return binding;
+}
+
+}  // namespace
+
 // Binds the formals to the words where the caller pushed them (the first formal deepest) and
 // self to $s0.
 CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int num_temps)
     : CgenEnvClassLevel(*env),
       next_formal(formals->len() + num_temps + 2),
       num_temps(num_temps),
-      next_temp(0) {
+      next_temp(0),
+      body_indexed(node != nullptr) {
   for_each_element(formals, [this](Formal f) { add_formal(f->get_name()); });
-  var_bindings.addid(self, new SelfBinding());
+  if (body_indexed)
+    body_bindings.emplace_back(self, self_binding());
+  else
+    var_bindings.addid(self, self_binding());
 }
 
 int CgenEnvironment::lookup_tag(Symbol classname) {
@@ -620,41 +811,119 @@ int CgenEnvironment::lookup_child_tag(Symbol classname) {
   return *tag;
 }
 
+// An indexed class answers for its own method_offsets table.
 int CgenEnvironment::lookup_method(Symbol classname, Symbol method) {
   MethodOffsets* table =
       classname == SELF_TYPE ? own_method_offsets : method_tables->lookup(classname);
   assert(table);
-  int* offset = table->lookup(method);
+  CgenNode* cls = classname == SELF_TYPE ? node
+                  : classes != nullptr  ? classes->probe(classname)
+                                        : nullptr;
+  int* offset = cls != nullptr && cls->indexed && table == &cls->method_offsets
+                    ? cls->slot_of(method)
+                    : table->lookup(method);
   assert(offset);
   return *offset;
 }
 
 VarBinding* CgenEnvironment::lookup_var(Symbol name) {
   if (cgen_debug) std::cerr << "    looking up binding for " << name << "\n";
-  VarBinding* v = var_bindings.lookup(name);
+  VarBinding* v = nullptr;
+  if (!body_indexed) {
+    v = var_bindings.lookup(name);
+  } else {
+    for (size_t i = body_bindings.size(); i-- > 0;) {
+      if (body_bindings[i].first != name) continue;
+      v = body_bindings[i].second;
+      break;
+    }
+    if (v == nullptr) v = node->attribute_binding(name);
+  }
   assert(v);
   return v;
 }
 
+// One binding per frame offset serves every local that ever takes it: a LocalBinding is its
+// offset and its environment, nothing more.
+VarBinding* CgenEnvironment::local_binding(int offset) {
+  size_t k = static_cast<size_t>(offset);
+  if (k >= local_bindings.size()) local_bindings.resize(k + 1, nullptr);
+  if (local_bindings[k] == nullptr) local_bindings[k] = new LocalBinding(offset, this);
+  return local_bindings[k];
+}
+
 void CgenEnvironment::add_local(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding local binding " << name << " " << next_temp << "\n";
-  var_bindings.enterscope();
+  if (body_indexed)
+    body_scopes.push_back(body_bindings.size());
+  else
+    var_bindings.enterscope();
   assert(next_temp < num_temps);
-  var_bindings.addid(name, new LocalBinding(next_temp, this));
+  if (body_indexed)
+    body_bindings.emplace_back(name, local_binding(next_temp));
+  else
+    var_bindings.addid(name, new LocalBinding(next_temp, this));
   next_temp++;
 }
 
 void CgenEnvironment::add_formal(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
-  var_bindings.enterscope();
-  var_bindings.addid(name, new LocalBinding(next_formal, this));
+  auto* binding = new LocalBinding(next_formal, this);
+  if (body_indexed) {
+    body_scopes.push_back(body_bindings.size());
+    body_bindings.emplace_back(name, binding);
+  } else {
+    var_bindings.enterscope();
+    var_bindings.addid(name, binding);
+  }
   next_formal--;
 }
 
+// Leaving a scope below the body's own (which the code never does) needs the plain tables.
 void CgenEnvironment::remove_local() {
   trace("   Removing local binding.");
-  var_bindings.exitscope();
+  if (body_indexed && body_scopes.empty()) use_plain_bindings();
+  if (body_indexed) {
+    body_bindings.resize(body_scopes.back());
+    body_scopes.pop_back();
+  } else {
+    var_bindings.exitscope();
+  }
   next_temp--;
+}
+
+void CgenEnvironment::use_plain_bindings() {
+  size_t scope = 0;
+  for (size_t i = 0; i < body_bindings.size(); i++) {
+    for (; scope < body_scopes.size() && body_scopes[scope] == i; scope++)
+      var_bindings.enterscope();
+    var_bindings.addid(body_bindings[i].first, body_bindings[i].second);
+  }
+  for (; scope < body_scopes.size(); scope++) var_bindings.enterscope();
+  body_bindings.clear();
+  body_scopes.clear();
+  body_indexed = false;
+}
+
+// With the body's bindings in the index, the innermost one is hidden by giving it no name for
+// the time being; otherwise the plain tables are swapped.
+const char* CgenEnvironment::code_outside_innermost_local(Expression e,
+                                                          const VarBindings& outside,
+                                                          std::ostream& s, const char* dest) {
+  if (body_indexed && !body_bindings.empty()) {
+    size_t innermost = body_bindings.size() - 1;
+    Symbol name = body_bindings[innermost].first;
+    body_bindings[innermost].first = nullptr;
+    const char* r = e->code(s, this, dest);
+    body_bindings[innermost].first = name;
+    return r;
+  }
+  if (body_indexed) use_plain_bindings();
+  VarBindings own = var_bindings;
+  var_bindings = outside;
+  const char* r = e->code(s, this, dest);
+  var_bindings = own;
+  return r;
 }
 
 int CgenEnvironment::label() { return next_label++; }
@@ -842,11 +1111,19 @@ void attr_class::code_method(std::ostream&, CgenEnvClassLevel*) {}
 
 // Stores the initializer's value into the attribute, as the assignment would.
 void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
-  assign(name, init)->code(s, env, "$a0");
+  code_assignment(name, init, s, env, "$a0");
 }
 
 CgenEnvClassLevel* CgenNode::class_environment(CgenEnvTopLevel* env) {
-  return new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
+  auto* class_env = new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
+  if (indexed) class_env->node = this;
+  return class_env;
+}
+
+attr_class* CgenNode::own_attribute_init(int i) {
+  if (!indexed) return attribute_inits.lookup(i);
+  size_t k = static_cast<size_t>(i - first_attribute);
+  return k < own_attribute_inits.size() ? own_attribute_inits[k] : nullptr;
 }
 
 void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
@@ -868,7 +1145,7 @@ void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
 int CgenNode::count_init_temporaries() {
   CalcTemp ct;
   for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
-    attr_class* a = attribute_inits.lookup(i);
+    attr_class* a = own_attribute_init(i);
     if (a != nullptr) a->calc_temps(&ct);
   }
   return ct.max;
@@ -887,7 +1164,7 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   if (this != class_table->root()) emit_init(parent, s);
   CgenEnvironment* body_env = new CgenEnvironment(class_environment(env), nil_Formals(), n);
   for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
-    attr_class* a = attribute_inits.lookup(i);
+    attr_class* a = own_attribute_init(i);
     if (a != nullptr) a->code_init(s, body_env);
   }
   emit_move("$a0", "$s0", s);
@@ -938,13 +1215,18 @@ const char* object_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 // The value of an assignment to a register-held local is computed straight into its register.
-const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
+                            const char* target) {
   VarBinding* b = env->lookup_var(name);
   const char* dest = b->get_register();
   if (dest == nullptr) dest = target;
   const char* r = expr->code(s, env, dest);
   b->code_update(r, s);
   return r;
+}
+
+const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  return code_assignment(name, expr, s, env, target);
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
@@ -1023,17 +1305,6 @@ const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
   return dest;
 }
 
-// Codes e with the given variable bindings in force instead of env's own, which it then
-// restores. Every local that e binds is removed again by the end of its code.
-const char* code_with_bindings(Expression e, const VarBindings& bindings, std::ostream& s,
-                               CgenEnvironment* env, const char* dest) {
-  VarBindings own = env->var_bindings;
-  env->var_bindings = bindings;
-  const char* r = e->code(s, env, dest);
-  env->var_bindings = own;
-  return r;
-}
-
 }  // namespace
 
 // The variable takes its temporary before the initializer is coded, so the initializer's own
@@ -1048,7 +1319,7 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
   if (init->no_code())
     dest = code_default_value(type_decl, dest, s);
   else
-    dest = code_with_bindings(init, outside, s, env, dest);
+    dest = env->code_outside_innermost_local(init, outside, s, dest);
   b->code_update(dest, s);
   const char* r = body->code(s, env, target);
   env->remove_local();
@@ -1107,7 +1378,7 @@ namespace {
 Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
   Symbol t = internal_temporary();
   env->add_local(t);
-  assign(t, left)->code(s, env, "$a0");
+  code_assignment(t, left, s, env, "$a0");
   return t;
 }
 

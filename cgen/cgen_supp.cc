@@ -19,21 +19,52 @@ int ascii = 0;
 
 bool same_register(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// Writes digits of value, most significant first, at p; returns the end.
+// The two digits of every number from 0 to 99.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The number of decimal digits of v.
+int digit_count(unsigned v) {
+  int n = 1;
+  for (;;) {
+    if (v < 10) return n;
+    if (v < 100) return n + 1;
+    if (v < 1000) return n + 2;
+    if (v < 10000) return n + 3;
+    v /= 10000;
+    n += 4;
+  }
+}
+
+// Writes the decimal digits of value, with a minus sign when it is negative, at p; returns the
+// end.
 char* put_decimal(char* p, int value) {
   unsigned magnitude = static_cast<unsigned>(value);
   if (value < 0) {
     *p++ = '-';
     magnitude = 0u - magnitude;
   }
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (n > 0) *p++ = digits[--n];
-  return p;
+  if (magnitude < 10) {
+    *p = static_cast<char>('0' + magnitude);
+    return p + 1;
+  }
+  char* end = p + digit_count(magnitude);
+  char* q = end;
+  while (magnitude >= 100) {
+    unsigned pair = magnitude % 100;
+    magnitude /= 100;
+    q -= 2;
+    std::memcpy(q, digit_pairs + 2 * pair, 2);
+  }
+  if (magnitude >= 10) {
+    q -= 2;
+    std::memcpy(q, digit_pairs + 2 * magnitude, 2);
+  } else {
+    *--q = static_cast<char>('0' + magnitude);
+  }
+  return end;
 }
 
 // "\t{mnemonic}\t{a} {b} {c}\n", the operands being registers or other texts.
@@ -56,11 +87,11 @@ void emit_register_number(const char* mnemonic, Text a, int number, std::ostream
       .put('\t').put(m).put('\t').put(a).put(' ').number(number).put('\n');
 }
 
-// "\t{mnemonic}\t{reg} {bytes}({base})\n": a load or a store of word `offset` of base.
-void emit_memory(const char* mnemonic, Text reg, int offset, Text base, std::ostream& s) {
+// "{opening}{reg} {bytes}({base})\n": a load or a store of word `offset` of base, opening being
+// "\tlw\t" or "\tsw\t".
+void emit_memory(const char (&opening)[5], Text reg, int offset, Text base, std::ostream& s) {
   AsmLine(s, reg.size + base.size + AsmLine::int_size + 10)
-      .put('\t').put(Text(mnemonic)).put('\t').put(reg).put(' ').number(offset * word_size)
-      .put('(').put(base).lit(")\n");
+      .lit(opening).put(reg).put(' ').number(offset * word_size).put('(').put(base).lit(")\n");
 }
 
 void emit_jal(const char* routine, std::ostream& s) {
@@ -172,23 +203,15 @@ void AsmOutput::finish() {
   if (!ok) stream_.setstate(std::ios::badbit);
 }
 
-AsmLine::AsmLine(std::ostream& s, size_t capacity)
-    : stream_(s), direct_(s.rdbuf() == AsmBuffer::active ? AsmBuffer::active : nullptr) {
-  if (direct_ != nullptr) {
-    start_ = p_ = direct_->room(capacity);
-  } else if (capacity <= sizeof(scratch_)) {
-    start_ = p_ = scratch_;
-  } else {
-    spill_.resize(capacity);
-    start_ = p_ = &spill_[0];
-  }
+char* AsmLine::scratch(size_t capacity) {
+  if (capacity <= sizeof(scratch_)) return scratch_;
+  spill_ = new char[capacity];
+  return spill_;
 }
 
-AsmLine::~AsmLine() {
-  if (direct_ != nullptr)
-    direct_->commit(p_);
-  else
-    stream_.write(start_, p_ - start_);
+void AsmLine::write_through() {
+  stream_.write(start_, p_ - start_);
+  delete[] spill_;
 }
 
 AsmLine& AsmLine::number(int value) {
@@ -200,11 +223,11 @@ AsmLine& AsmLine::number(int value) {
 // Instructions.
 
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s) {
-  emit_memory("lw", dest, offset, base, s);
+  emit_memory("\tlw\t", dest, offset, base, s);
 }
 
 void emit_store(const char* src, int offset, const char* base, std::ostream& s) {
-  emit_memory("sw", src, offset, base, s);
+  emit_memory("\tsw\t", src, offset, base, s);
 }
 
 void emit_load_imm(const char* dest, int value, std::ostream& s) {

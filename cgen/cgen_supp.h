@@ -15,7 +15,6 @@
 #include <iosfwd>
 #include <ostream>
 #include <streambuf>
-#include <string>
 
 #include "tables/stringtab.h"
 
@@ -120,12 +119,21 @@ class AsmOutput {
   AsmBuffer* outer_ = nullptr;
 };
 
+// The length of t, found quickly for the short texts of register names.
+inline size_t text_length(const char* t) {
+  if (t[0] == 0) return 0;
+  if (t[1] == 0) return 1;
+  if (t[2] == 0) return 2;
+  if (t[3] == 0) return 3;
+  return 4 + std::strlen(t + 4);
+}
+
 // A text and its length, for the pieces of a line.
 struct Text {
   const char* text;
   size_t size;
 
-  Text(const char* t) : text(t), size(std::strlen(t)) {}  // NOLINT: implicit on purpose
+  Text(const char* t) : text(t), size(text_length(t)) {}  // NOLINT: implicit on purpose
   Text(const char* t, size_t n) : text(t), size(n) {}
   Text(Symbol s) : text(s->get_string()), size(static_cast<size_t>(s->get_len())) {}  // NOLINT
 };
@@ -135,8 +143,19 @@ struct Text {
 // s.write. Nothing else may write to s while the object lives.
 class AsmLine {
  public:
-  AsmLine(std::ostream& s, size_t capacity);
-  ~AsmLine();
+  AsmLine(std::ostream& s, size_t capacity)
+      : stream_(s), direct_(s.rdbuf() == AsmBuffer::active ? AsmBuffer::active : nullptr) {
+    if (direct_ != nullptr)
+      start_ = p_ = direct_->room(capacity);
+    else
+      start_ = p_ = scratch(capacity);
+  }
+  ~AsmLine() {
+    if (direct_ != nullptr)
+      direct_->commit(p_);
+    else
+      write_through();
+  }
   AsmLine(const AsmLine&) = delete;
   AsmLine& operator=(const AsmLine&) = delete;
 
@@ -148,7 +167,12 @@ class AsmLine {
     p_ += n;
     return *this;
   }
-  AsmLine& put(Text t) { return put(t.text, t.size); }
+  AsmLine& put(Text t) {
+    if (t.size != 3) return put(t.text, t.size);
+    std::memcpy(p_, t.text, 3);  // a register name
+    p_ += 3;
+    return *this;
+  }
   template <size_t N>
   AsmLine& lit(const char (&t)[N]) {
     return put(t, N - 1);
@@ -160,11 +184,14 @@ class AsmLine {
   AsmLine& number(int value);
 
  private:
+  char* scratch(size_t capacity);
+  void write_through();
+
   std::ostream& stream_;
   AsmBuffer* direct_;
   char* start_;
   char* p_;
-  std::string spill_;
+  char* spill_ = nullptr;  // for a line longer than scratch_, written through s
   char scratch_[256];
 };
 

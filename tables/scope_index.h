@@ -79,6 +79,14 @@ class FlatMap {
   size_t count_ = 0;
 };
 
+// Stands for a binding to null, and for a name that no class binds, where a null pointer would
+// mean "no binding here".
+template <class D>
+D* absent_marker() {
+  static char marker;
+  return reinterpret_cast<D*>(&marker);
+}
+
 // The bindings of one scope: key to data, a later binding of a key hiding an earlier one. Keys
 // are compared with ==, as in a SymbolTable. A short scope is searched in place; a long one gets
 // a hash index.
@@ -92,6 +100,7 @@ class ScopeIndex {
 
   // Binds key to data, hiding any earlier binding of key.
   void bind(K key, D* data) {
+    if (data == nullptr) data = absent_marker<D>();
     if (index_ != nullptr) {
       index_->bind(key, data);
       return;
@@ -106,6 +115,12 @@ class ScopeIndex {
 
   // The data of the newest binding of key, or null.
   D* find(K key) const {
+    D* found = find_raw(key);
+    return found == absent_marker<D>() ? nullptr : found;
+  }
+
+  // The same, except that a binding to null gives absent_marker() and no binding gives null.
+  D* find_raw(K key) const {
     if (index_ != nullptr) return index_->find(key);
     for (size_t i = entries_.size(); i-- > 0;)
       if (entries_[i].first == key) return entries_[i].second;
@@ -119,13 +134,6 @@ class ScopeIndex {
   FlatMap<K, D>* index_ = nullptr;
 };
 
-// What find_through_ancestors remembers for a name that no class binds.
-template <class D>
-D* absent_marker() {
-  static char marker;
-  return reinterpret_cast<D*>(&marker);
-}
-
 // The data bound to key in the nearest of start and its ancestors whose own scope binds it, or
 // null: what a look-up in start's table gives when that table holds one scope per class, the
 // class's own innermost. own(n) is the ScopeIndex of class n's own bindings, memo(n) a ScopeIndex
@@ -136,12 +144,11 @@ template <class K, class D, class Node, class Own, class Memo, class Parent>
 D* find_through_ancestors(Node* start, K key, Own own, Memo memo, Parent parent) {
   D* found = nullptr;
   Node* n = start;
-  Node* stop = nullptr;  // the first class whose own scope or memo answered
   for (; n != nullptr; n = parent(n)) {
-    if ((found = own(n).find(key)) != nullptr) break;
-    if ((found = memo(n).find(key)) != nullptr) break;
+    if ((found = own(n).find_raw(key)) != nullptr) break;
+    if ((found = memo(n).find_raw(key)) != nullptr) break;
   }
-  stop = n;
+  Node* stop = n;  // the first class whose own scope or memo answered
   if (found == nullptr) found = absent_marker<D>();
   for (Node* m = start; m != stop; m = parent(m)) memo(m).bind(key, found);
   return found == absent_marker<D>() ? nullptr : found;

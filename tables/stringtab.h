@@ -33,10 +33,19 @@ void list_print(Stream& str, List<T>* l) {
 // that the entries a lookup compares against lie close together.
 class TableArena {
  public:
-  // size bytes aligned to `align`.
-  void* allocate(size_t size, size_t align);
+  // size bytes aligned to `align`, a power of two.
+  void* allocate(size_t size, size_t align) {
+    size_t skip = (0 - reinterpret_cast<uintptr_t>(chunk)) & (align - 1);
+    if (size + skip > left) return allocate_in_new_chunk(size, align);
+    char* memory = chunk + skip;
+    chunk += skip + size;
+    left -= skip + size;
+    return memory;
+  }
 
  private:
+  void* allocate_in_new_chunk(size_t size, size_t align);
+
   char* chunk = nullptr;
   size_t left = 0;
   size_t chunk_size = 0;
@@ -47,8 +56,24 @@ class TableArena {
 // permanent_release is for objects that someone deletes all the same: it does nothing, except in
 // builds with AddressSanitizer, where every object is a heap block of its own so that the
 // sanitizer sees its bounds.
-void* permanent_allocate(size_t size, size_t align);
-void permanent_release(void* p);
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_SEPARATE_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_SEPARATE_BLOCKS 1
+#endif
+#endif
+
+#ifdef VORN_SEPARATE_BLOCKS
+inline void* permanent_allocate(size_t size, size_t) { return ::operator new(size); }
+inline void permanent_release(void* p) { ::operator delete(p); }
+#else
+extern TableArena permanent_memory;
+inline void* permanent_allocate(size_t size, size_t align) {
+  return permanent_memory.allocate(size, align);
+}
+inline void permanent_release(void*) {}
+#endif
 
 // Builds a T in permanent memory.
 template <class T, class... Args>

@@ -39,7 +39,8 @@ class SymbolTable {
   // cell is replaced, not changed, so copies taken earlier keep what they saw.
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
-    Scope* innermost = make_permanent<Scope>(make_permanent<ScopeEntry<SYM, DAT>>(s, i), scopes->hd());
+    auto* entry = make_permanent<ScopeEntry<SYM, DAT>>(s, i);
+    Scope* innermost = make_permanent<Scope>(entry, scopes->hd());
     scopes = make_permanent<ScopeStack>(innermost, scopes->tl());
   }
 
@@ -58,6 +59,10 @@ class SymbolTable {
     const ScopeEntry<SYM, DAT>* entry = find_in(scopes->hd(), s);
     return entry != nullptr ? entry->info : nullptr;
   }
+
+  // Whether this table and other hold the very same scopes: one is a copy of the other, and
+  // neither has changed since.
+  bool same_scopes(const SymbolTable& other) const { return scopes == other.scopes; }
 
   // Writes every scope, innermost first, as a heading line and one line per key, newest first.
   void dump() const {
