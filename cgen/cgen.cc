@@ -363,8 +363,17 @@ void CgenNode::finish_layout() {
   class_table->add_method_table(name, &method_offsets);
 }
 
+namespace {
+
+// The names that some class has given a dispatch slot or an attribute binding.
+BoundKeys<Symbol> slotted_methods;
+BoundKeys<Symbol> bound_attributes;
+
+}  // namespace
+
 int* CgenNode::slot_of(Symbol method_name) {
   if (!indexed) return method_offsets.lookup(method_name);
+  if (!slotted_methods.contains(method_name)) return nullptr;
   return find_through_ancestors<Symbol, int>(
       this, method_name, [](CgenNode* nd) -> auto& { return nd->own_slots; },
       [](CgenNode* nd) -> auto& { return nd->ancestor_slots; }, indexed_parent);
@@ -372,6 +381,7 @@ int* CgenNode::slot_of(Symbol method_name) {
 
 VarBinding* CgenNode::attribute_binding(Symbol attribute_name) {
   if (!indexed) return attribute_bindings.lookup(attribute_name);
+  if (!bound_attributes.contains(attribute_name)) return nullptr;
   return find_through_ancestors<Symbol, VarBinding>(
       this, attribute_name, [](CgenNode* nd) -> auto& { return nd->own_attributes; },
       [](CgenNode* nd) -> auto& { return nd->ancestor_attributes; }, indexed_parent);
@@ -390,6 +400,7 @@ void CgenNode::layout_method(Symbol method_name) {
   dispatch_slots.addid(slot, binding);
   if (!indexed) return;
   own_slots.bind(method_name, own_slot);
+  slotted_methods.add(method_name);
   own_dispatch.emplace_back(slot, binding);
 }
 
@@ -402,6 +413,7 @@ void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_in
   attribute_types.addid(index, a->get_type_decl());
   if (indexed) {
     own_attributes.bind(attribute_name, binding);
+    bound_attributes.add(attribute_name);
     own_attribute_types.push_back(a->get_type_decl());
     own_attribute_inits.push_back(has_init ? a : nullptr);
   }

@@ -458,6 +458,10 @@ namespace {
 // from its tables alone.
 bool indexes_hold = true;
 
+// The names that some environment has bound in its own scope, as a method and as a variable.
+BoundKeys<Symbol> bound_methods;
+BoundKeys<Symbol> bound_vars;
+
 }  // namespace
 
 Environment::Environment(ClassTable* table, InheritanceNode* node)
@@ -492,6 +496,7 @@ void Environment::changed_after_clone() {
 }
 
 method_class* Environment::inherited_method(Symbol name) {
+  if (!bound_methods.contains(name)) return nullptr;
   return find_through_ancestors<Symbol, method_class>(
       this, name, [](Environment* e) -> auto& { return e->own_methods_; },
       [](Environment* e) -> auto& { return e->ancestor_methods_; },
@@ -499,6 +504,7 @@ method_class* Environment::inherited_method(Symbol name) {
 }
 
 Symbol Environment::inherited_var(Symbol name) {
+  if (!bound_vars.contains(name)) return nullptr;
   return find_through_ancestors<Symbol, Entry>(
       this, name, [](Environment* e) -> auto& { return e->own_vars_; },
       [](Environment* e) -> auto& { return e->ancestor_vars_; },
@@ -508,6 +514,7 @@ Symbol Environment::inherited_var(Symbol name) {
 void Environment::method_add(Symbol name, method_class* method) {
   method_table.addid(name, method);
   own_methods_.bind(name, method);
+  bound_methods.add(name);
   changed_after_clone();
 }
 
@@ -537,6 +544,7 @@ void Environment::var_add(Symbol name, Symbol type) {
     return;
   }
   own_vars_.bind(name, type);
+  bound_vars.add(name);
   changed_after_clone();
 }
 

@@ -134,6 +134,19 @@ class ScopeIndex {
   FlatMap<K, D>* index_ = nullptr;
 };
 
+// The keys that some class has bound in its own scope, for a table of one kind: find_through_ancestors
+// need not walk up the classes for a key that no class binds.
+template <class K>
+class BoundKeys {
+ public:
+  void add(K key) { keys_.bind(key, &present_); }
+  bool contains(K key) const { return keys_.find(key) != nullptr; }
+
+ private:
+  FlatMap<K, char> keys_;
+  char present_ = 0;
+};
+
 // The data bound to key in the nearest of start and its ancestors whose own scope binds it, or
 // null: what a look-up in start's table gives when that table holds one scope per class, the
 // class's own innermost. own(n) is the ScopeIndex of class n's own bindings, memo(n) a ScopeIndex
