@@ -1146,7 +1146,7 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
   CgenEnvClassLevel* class_env = class_environment(env);
-  for_each_element(features, [&s, class_env](Feature f) { f->code_method(s, class_env); });
+  for_each_feature_ahead(features, [&s, class_env](Feature f) { f->code_method(s, class_env); });
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {

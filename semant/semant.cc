@@ -434,7 +434,7 @@ void InheritanceNode::build_feature_tables() {
 void InheritanceNode::type_check_features() {
   walk_tree(this, [](InheritanceNode* nd) {
     if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
-    for_each_element(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
+    for_each_feature_ahead(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
   });
 }
 
