@@ -860,7 +860,10 @@ VarBinding* CgenEnvironment::lookup_var(Symbol name) {
 VarBinding* CgenEnvironment::local_binding(int offset) {
   size_t k = static_cast<size_t>(offset);
   if (k >= local_bindings.size()) local_bindings.resize(k + 1, nullptr);
-  if (local_bindings[k] == nullptr) local_bindings[k] = new LocalBinding(offset, this);
+  if (local_bindings[k] == nullptr) {
+    owned_bindings.emplace_back(offset, this);
+    local_bindings[k] = &owned_bindings.back();
+  }
   return local_bindings[k];
 }
 
@@ -880,13 +883,13 @@ void CgenEnvironment::add_local(Symbol name) {
 
 void CgenEnvironment::add_formal(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
-  auto* binding = new LocalBinding(next_formal, this);
   if (body_indexed) {
+    owned_bindings.emplace_back(next_formal, this);
     body_scopes.push_back(body_bindings.size());
-    body_bindings.emplace_back(name, binding);
+    body_bindings.emplace_back(name, &owned_bindings.back());
   } else {
     var_bindings.enterscope();
-    var_bindings.addid(name, binding);
+    var_bindings.addid(name, new LocalBinding(next_formal, this));
   }
   next_formal--;
 }
@@ -1106,7 +1109,8 @@ void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
   if (cgen_debug) std::cerr << "  Coding method: " << name << "\n";
   int n = calc_temps();
   int m = num_formals();
-  CgenEnvironment* body_env = new CgenEnvironment(env, formals, n);
+  CgenEnvironment body(env, formals, n);
+  CgenEnvironment* body_env = &body;
   emit_method_label_def(env->class_name, name, s);
   function_prologue(n, s);
   if (cgen_Memmgr_Debug == 1) {
@@ -1126,9 +1130,9 @@ void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
   code_assignment(name, init, s, env, "$a0");
 }
 
-CgenEnvClassLevel* CgenNode::class_environment(CgenEnvTopLevel* env) {
-  auto* class_env = new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
-  if (indexed) class_env->node = this;
+CgenEnvClassLevel CgenNode::class_environment(CgenEnvTopLevel* env) {
+  CgenEnvClassLevel class_env(env, &method_offsets, attribute_bindings, name, filename);
+  if (indexed) class_env.node = this;
   return class_env;
 }
 
@@ -1145,7 +1149,8 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 // The basic classes' methods come from the runtime.
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
-  CgenEnvClassLevel* class_env = class_environment(env);
+  CgenEnvClassLevel class_level = class_environment(env);
+  CgenEnvClassLevel* class_env = &class_level;
   for_each_feature_ahead(features, [&s, class_env](Feature f) { f->code_method(s, class_env); });
 }
 
@@ -1174,7 +1179,9 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
   function_prologue(n, s);
   if (this != class_table->root()) emit_init(parent, s);
-  CgenEnvironment* body_env = new CgenEnvironment(class_environment(env), nil_Formals(), n);
+  CgenEnvClassLevel class_level = class_environment(env);
+  CgenEnvironment body(&class_level, nil_Formals(), n);
+  CgenEnvironment* body_env = &body;
   for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
     attr_class* a = own_attribute_init(i);
     if (a != nullptr) a->code_init(s, body_env);

@@ -9,6 +9,7 @@
 // ones first.
 #pragma once
 
+#include <deque>
 #include <iosfwd>
 #include <utility>
 #include <vector>
@@ -220,7 +221,7 @@ class CgenNode : public class__class {
   void code_own_init(std::ostream& s, CgenEnvTopLevel* env);
   void code_own_methods(std::ostream& s, CgenEnvTopLevel* env);
   int count_init_temporaries();
-  CgenEnvClassLevel* class_environment(CgenEnvTopLevel* env);
+  CgenEnvClassLevel class_environment(CgenEnvTopLevel* env);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -361,6 +362,7 @@ class CgenEnvironment : public CgenEnvClassLevel {
   std::vector<std::pair<Symbol, VarBinding*>> body_bindings;
   std::vector<size_t> body_scopes;
   std::vector<LocalBinding*> local_bindings;  // by frame offset, made on first use
+  std::deque<LocalBinding> owned_bindings;    // the bindings of formals and locals above
 };
 
 // ---------------------------------------------------------------------------------------------

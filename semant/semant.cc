@@ -479,13 +479,27 @@ Environment::Environment(SymbolTable<Symbol, method_class> methods,
   var_table.enterscope();
 }
 
+// A clone sees the scopes open on top of the class's own, which only var_table can show it.
 Environment* Environment::clone_Environment(InheritanceNode* node) {
+  if (!local_scopes_.empty()) leave_var_index();
   Environment* child = new Environment(method_table, var_table, class_table, node);
   child->parent_ = this;
   child->index_methods_ = methods_indexed();
-  child->index_vars_ = vars_indexed() && local_scopes_.empty();
+  child->index_vars_ = vars_indexed();
   cloned_ = true;
   return child;
+}
+
+void Environment::leave_var_index() {
+  size_t next = 0;
+  for (size_t scope = 0; scope < local_scopes_.size(); scope++) {
+    var_table.enterscope();
+    size_t end = scope + 1 < local_scopes_.size() ? local_scopes_[scope + 1] : local_vars_.size();
+    for (; next < end; next++) var_table.addid(local_vars_[next].first, local_vars_[next].second);
+  }
+  local_vars_.clear();
+  local_scopes_.clear();
+  index_vars_ = false;
 }
 
 bool Environment::methods_indexed() const { return index_methods_ && indexes_hold; }
@@ -538,25 +552,37 @@ void Environment::method_exitscope() {
 }
 
 void Environment::var_add(Symbol name, Symbol type) {
-  var_table.addid(name, type);
+  if (!vars_indexed()) {
+    leave_var_index();
+    var_table.addid(name, type);
+    changed_after_clone();
+    return;
+  }
   if (!local_scopes_.empty()) {
     local_vars_.emplace_back(name, type);
     return;
   }
+  var_table.addid(name, type);
   own_vars_.bind(name, type);
   bound_vars.add(name);
   changed_after_clone();
 }
 
 Symbol Environment::var_lookup(Symbol name) {
-  if (!vars_indexed()) return var_table.lookup(name);
+  if (!vars_indexed()) {
+    leave_var_index();
+    return var_table.lookup(name);
+  }
   for (size_t i = local_vars_.size(); i-- > 0;)
     if (local_vars_[i].first == name) return local_vars_[i].second;
   return inherited_var(name);
 }
 
 Symbol Environment::var_probe(Symbol name) {
-  if (!vars_indexed()) return var_table.probe(name);
+  if (!vars_indexed()) {
+    leave_var_index();
+    return var_table.probe(name);
+  }
   if (local_scopes_.empty()) return own_vars_.find(name);
   for (size_t i = local_vars_.size(); i-- > local_scopes_.back();)
     if (local_vars_[i].first == name) return local_vars_[i].second;
@@ -564,15 +590,19 @@ Symbol Environment::var_probe(Symbol name) {
 }
 
 void Environment::var_enterscope() {
+  if (vars_indexed()) {
+    local_scopes_.push_back(local_vars_.size());
+    return;
+  }
+  leave_var_index();
   var_table.enterscope();
-  local_scopes_.push_back(local_vars_.size());
 }
 
 // Leaving the class's own scope leaves this environment to its table.
 void Environment::var_exitscope() {
-  var_table.exitscope();
-  if (local_scopes_.empty()) {
-    index_vars_ = false;
+  if (!vars_indexed() || local_scopes_.empty()) {
+    leave_var_index();
+    var_table.exitscope();
     return;
   }
   local_vars_.resize(local_scopes_.back());

@@ -30,8 +30,9 @@ class InheritanceNode;
 // Beside the two tables, an environment made by the root constructor or by clone_Environment keeps
 // indexes that give the same answers in constant time, however deep the class: its own scope's
 // bindings, a memo of what was found in its ancestors' environments (tables/scope_index.h), and
-// the variables of the scopes entered on top of its own (formals, let and case) in a stack. The
-// tables stay complete, and answer alone wherever the indexes could differ from them.
+// the variables of the scopes entered on top of its own (formals, let and case) in a stack, which
+// var_table then does not hold. Wherever the indexes could differ from the tables, the scopes of
+// that stack go into var_table and the tables answer alone.
 class Environment {
  public:
   SymbolTable<Symbol, method_class> method_table;
@@ -82,6 +83,9 @@ class Environment {
   bool vars_indexed() const;
   // A class-level binding was added to an environment that was already cloned.
   void changed_after_clone();
+  // From now on the variables are answered from var_table alone; the variables of the scopes
+  // above the class's own, which only the index held, go into var_table first.
+  void leave_var_index();
   method_class* inherited_method(Symbol name);
   Symbol inherited_var(Symbol name);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/utilities.h"
+#include "tables/scope_index.h"
 #include "tables/stringtab.h"
 
 class tree_node {
@@ -120,8 +121,9 @@ class append_node : public list_node<Elem> {
   // Lists never change once built, so the count taken at construction stays exact.
   int len() override { return count; }
   // Same results as descending through front and back (len is n + 1 when found, the whole
-  // count when not), but from a flat copy of the elements made on the first lookup, so that
-  // walking a long list by index is linear and never recurses once per element.
+  // count when not), but from a flat copy of the elements made on the first lookup (and kept
+  // aside, not in the node), so that walking a long list by index is linear and never recurses
+  // once per element.
   Elem nth_length(int n, int& len) override;
   // Writes every element of the whole concatenation flat, one level deeper, between a "list"
   // line and an "(end_of_list)" line.
@@ -129,7 +131,6 @@ class append_node : public list_node<Elem> {
 
  private:
   int count;
-  std::vector<Elem>* elements = nullptr;
 };
 
 // Calls visit(e) on each element e of list in index order, null elements included: the elements
@@ -194,13 +195,16 @@ Elem append_node<Elem>::nth_length(int n, int& len) {
     len = count;
     return nullptr;
   }
+  static FlatMap<const append_node<Elem>*, std::vector<Elem>> flat_copies;
+  std::vector<Elem>* elements = flat_copies.find(this);
   if (elements == nullptr) {
     elements = new std::vector<Elem>();
     elements->reserve(static_cast<size_t>(count));
-    walk_elements<Elem>(this, [this](Elem e) {
+    walk_elements<Elem>(this, [elements](Elem e) {
       elements->push_back(e);
       return true;
     });
+    flat_copies.bind(this, elements);
   }
   len = n + 1;
   return (*elements)[static_cast<size_t>(n)];
