@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -41,6 +42,14 @@ void trace(const char* text) {
 Symbol internal_temporary() {
   static Symbol name = idtable.add_string("_1");
   return name;
+}
+
+// The entry of table whose text is the text of symbol: symbol itself when it is the table's.
+template <class Table>
+auto* entry_in(Table& table, Symbol symbol) {
+  using Elem = std::remove_pointer_t<decltype(table.lookup_string(""))>;
+  if (table.holds(symbol)) return static_cast<Elem*>(symbol);
+  return table.lookup_string(symbol->get_string());
 }
 
 // Calls visit on root and on every class below it: each class before its subclasses, the
@@ -345,6 +354,11 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_bindings.enterscope();
   attribute_types.enterscope();
   attribute_inits.enterscope();
+  if (indexed) {
+    size_t count = static_cast<size_t>(features->len());
+    own_dispatch.reserve(count);
+    own_attributes_in_order.reserve(count);
+  }
   for_each_element(features, [this](Feature f) { f->layout_feature(this); });
 }
 
@@ -414,8 +428,7 @@ void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_in
   if (indexed) {
     own_attributes.bind(attribute_name, binding);
     bound_attributes.add(attribute_name);
-    own_attribute_types.push_back(a->get_type_decl());
-    own_attribute_inits.push_back(has_init ? a : nullptr);
+    own_attributes_in_order.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
   }
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
@@ -686,13 +699,13 @@ void CgenNode::code_prototype_object(std::ostream& s) {
   }
   std::vector<Symbol> types;
   for (CgenNode* a : indexed_ancestors(this))
-    types.insert(types.end(), a->own_attribute_types.begin(), a->own_attribute_types.end());
+    for (const auto& attribute : a->own_attributes_in_order) types.push_back(attribute.first);
   DefaultValueWords defaults;
   walk_class_tree_down_and_up(
       this,
       [&](CgenNode* nd) {
         types.resize(static_cast<size_t>(nd->first_attribute));
-        types.insert(types.end(), nd->own_attribute_types.begin(), nd->own_attribute_types.end());
+        for (const auto& attribute : nd->own_attributes_in_order) types.push_back(attribute.first);
         code_prototype_head(nd, s);
         for (Symbol type : types) defaults.write(type, s);
       },
@@ -804,6 +817,13 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
       num_temps(num_temps),
       next_temp(0),
       body_indexed(node != nullptr) {
+  if (body_indexed) {
+    size_t bindings = static_cast<size_t>(formals->len() + num_temps) + 1;
+    body_bindings.reserve(bindings);
+    body_scopes.reserve(bindings);
+    owned_bindings.reserve(bindings);
+    local_bindings.reserve(static_cast<size_t>(num_temps));
+  }
   for_each_element(formals, [this](Formal f) { add_formal(f->get_name()); });
   if (body_indexed)
     body_bindings.emplace_back(self, self_binding());
@@ -855,15 +875,18 @@ VarBinding* CgenEnvironment::lookup_var(Symbol name) {
   return v;
 }
 
+LocalBinding* CgenEnvironment::new_local_binding(int offset) {
+  if (owned_bindings.size() == owned_bindings.capacity()) return new LocalBinding(offset, this);
+  owned_bindings.emplace_back(offset, this);
+  return &owned_bindings.back();
+}
+
 // One binding per frame offset serves every local that ever takes it: a LocalBinding is its
 // offset and its environment, nothing more.
 VarBinding* CgenEnvironment::local_binding(int offset) {
   size_t k = static_cast<size_t>(offset);
   if (k >= local_bindings.size()) local_bindings.resize(k + 1, nullptr);
-  if (local_bindings[k] == nullptr) {
-    owned_bindings.emplace_back(offset, this);
-    local_bindings[k] = &owned_bindings.back();
-  }
+  if (local_bindings[k] == nullptr) local_bindings[k] = new_local_binding(offset);
   return local_bindings[k];
 }
 
@@ -884,9 +907,8 @@ void CgenEnvironment::add_local(Symbol name) {
 void CgenEnvironment::add_formal(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
   if (body_indexed) {
-    owned_bindings.emplace_back(next_formal, this);
     body_scopes.push_back(body_bindings.size());
-    body_bindings.emplace_back(name, &owned_bindings.back());
+    body_bindings.emplace_back(name, new_local_binding(next_formal));
   } else {
     var_bindings.enterscope();
     var_bindings.addid(name, new LocalBinding(next_formal, this));
@@ -1139,7 +1161,7 @@ CgenEnvClassLevel CgenNode::class_environment(CgenEnvTopLevel* env) {
 attr_class* CgenNode::own_attribute_init(int i) {
   if (!indexed) return attribute_inits.lookup(i);
   size_t k = static_cast<size_t>(i - first_attribute);
-  return k < own_attribute_inits.size() ? own_attribute_inits[k] : nullptr;
+  return k < own_attributes_in_order.size() ? own_attributes_in_order[k].second : nullptr;
 }
 
 void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
@@ -1209,7 +1231,7 @@ void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
 void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
                     std::ostream& s, CgenEnvironment* env) {
   emit_bne(reg, "$zero", label, s);
-  emit_load_string("$a0", stringtable.lookup_string(env->filename->get_string()), s);
+  emit_load_string("$a0", entry_in(stringtable, env->filename), s);
   emit_load_imm("$t1", line, s);
   emit_abort(s);
   emit_label_def(label, s);
@@ -1514,12 +1536,12 @@ const char* isvoid_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* int_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_int(target, inttable.lookup_string(literal->get_string()), s);
+  emit_load_int(target, entry_in(inttable, literal), s);
   return target;
 }
 
 const char* string_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_string(target, stringtable.lookup_string(literal->get_string()), s);
+  emit_load_string(target, entry_in(stringtable, literal), s);
   return target;
 }
 

@@ -9,7 +9,6 @@
 // ones first.
 #pragma once
 
-#include <deque>
 #include <iosfwd>
 #include <utility>
 #include <vector>
@@ -208,8 +207,9 @@ class CgenNode : public class__class {
   ScopeIndex<Symbol, VarBinding> own_attributes;
   ScopeIndex<Symbol, VarBinding> ancestor_attributes;
   std::vector<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
-  std::vector<Symbol> own_attribute_types;                   // by index from first_attribute
-  std::vector<attr_class*> own_attribute_inits;              // the same; null: no initializer
+  // The class's own attributes by index from first_attribute: the declared type and the
+  // attribute node when it has an initializer (null otherwise).
+  std::vector<std::pair<Symbol, attr_class*>> own_attributes_in_order;
 
  private:
   void begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,
@@ -362,7 +362,10 @@ class CgenEnvironment : public CgenEnvClassLevel {
   std::vector<std::pair<Symbol, VarBinding*>> body_bindings;
   std::vector<size_t> body_scopes;
   std::vector<LocalBinding*> local_bindings;  // by frame offset, made on first use
-  std::deque<LocalBinding> owned_bindings;    // the bindings of formals and locals above
+  // The bindings of the formals and locals above, as many as the body was counted to need; any
+  // more go to permanent memory, so that none of them ever moves.
+  std::vector<LocalBinding> owned_bindings;
+  LocalBinding* new_local_binding(int offset);
 };
 
 // ---------------------------------------------------------------------------------------------

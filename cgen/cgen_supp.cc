@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "cgen/cgen.h"
 #include "driver/handle_flags.h"
@@ -17,7 +18,13 @@ constexpr size_t asm_block_size = 256 * 1024;
 // 1 while an .ascii directive is open in the string-constant writer.
 int ascii = 0;
 
-bool same_register(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+// Whether the register names a and b are the same text; they are short.
+bool same_register(const char* a, const char* b) {
+  if (a == b) return true;
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
 
 // The two digits of every number from 0 to 99.
 constexpr char digit_pairs[] =
@@ -67,24 +74,24 @@ char* put_decimal(char* p, int value) {
   return end;
 }
 
-// "\t{mnemonic}\t{a} {b} {c}\n", the operands being registers or other texts.
-void emit_operands(const char* mnemonic, Text a, Text b, Text c, std::ostream& s) {
-  Text m(mnemonic);
-  AsmLine(s, m.size + a.size + b.size + c.size + 6)
-      .put('\t').put(m).put('\t').put(a).put(' ').put(b).put(' ').put(c).put('\n');
+// "{opening}{a} {b} {c}\n", opening being "\t{mnemonic}\t" and the operands registers or other
+// texts.
+template <size_t N>
+void emit_operands(const char (&opening)[N], Text a, Text b, Text c, std::ostream& s) {
+  AsmLine(s, N + a.size + b.size + c.size + 3)
+      .lit(opening).put(a).put(' ').put(b).put(' ').put(c).put('\n');
 }
 
-void emit_operands(const char* mnemonic, Text a, Text b, std::ostream& s) {
-  Text m(mnemonic);
-  AsmLine(s, m.size + a.size + b.size + 5)
-      .put('\t').put(m).put('\t').put(a).put(' ').put(b).put('\n');
+template <size_t N>
+void emit_operands(const char (&opening)[N], Text a, Text b, std::ostream& s) {
+  AsmLine(s, N + a.size + b.size + 2).lit(opening).put(a).put(' ').put(b).put('\n');
 }
 
-// "\t{mnemonic}\t{a} {number}\n".
-void emit_register_number(const char* mnemonic, Text a, int number, std::ostream& s) {
-  Text m(mnemonic);
-  AsmLine(s, m.size + a.size + AsmLine::int_size + 4)
-      .put('\t').put(m).put('\t').put(a).put(' ').number(number).put('\n');
+// "{opening}{a} {number}\n".
+template <size_t N>
+void emit_register_number(const char (&opening)[N], Text a, int number, std::ostream& s) {
+  AsmLine(s, N + a.size + AsmLine::int_size + 2)
+      .lit(opening).put(a).put(' ').number(number).put('\n');
 }
 
 // "{opening}{reg} {bytes}({base})\n": a load or a store of word `offset` of base, opening being
@@ -94,22 +101,23 @@ void emit_memory(const char (&opening)[5], Text reg, int offset, Text base, std:
       .lit(opening).put(reg).put(' ').number(offset * word_size).put('(').put(base).lit(")\n");
 }
 
-void emit_jal(const char* routine, std::ostream& s) {
-  Text r(routine);
-  AsmLine(s, r.size + 6).lit("\tjal\t").put(r).put('\n');
+template <size_t N>
+void emit_jal(const char (&routine)[N], std::ostream& s) {
+  AsmLine(s, N + 6).lit("\tjal\t").lit(routine).put('\n');
 }
 
-// "\t{mnemonic}\t{a} {b} label{n}": the conditional branches, b a register or a number.
-void emit_compare_branch(const char* mnemonic, Text a, Text b, int n, std::ostream& s) {
-  AsmLine(s, a.size + b.size + AsmLine::int_size + 16)
-      .put('\t').put(Text(mnemonic)).put('\t').put(a).put(' ').put(b).lit(" label").number(n)
-      .put('\n');
+// "{opening}{a} {b} label{n}": the conditional branches, b a register.
+template <size_t N>
+void emit_compare_branch(const char (&opening)[N], Text a, Text b, int n, std::ostream& s) {
+  AsmLine(s, N + a.size + b.size + AsmLine::int_size + 9)
+      .lit(opening).put(a).put(' ').put(b).lit(" label").number(n).put('\n');
 }
 
-void emit_compare_imm_branch(const char* mnemonic, Text reg, int value, int n, std::ostream& s) {
-  AsmLine(s, reg.size + 2 * AsmLine::int_size + 16)
-      .put('\t').put(Text(mnemonic)).put('\t').put(reg).put(' ').number(value).lit(" label")
-      .number(n).put('\n');
+template <size_t N>
+void emit_compare_imm_branch(const char (&opening)[N], Text reg, int value, int n,
+                             std::ostream& s) {
+  AsmLine(s, N + reg.size + 2 * AsmLine::int_size + 9)
+      .lit(opening).put(reg).put(' ').number(value).lit(" label").number(n).put('\n');
 }
 
 // "{class}{suffix}" with no line end.
@@ -203,21 +211,23 @@ void AsmOutput::finish() {
   if (!ok) stream_.setstate(std::ios::badbit);
 }
 
+namespace {
+
+// The lines that go to other streams than the active buffer's are built here; one at a time.
+std::vector<char> line_scratch(256);
+
+}  // namespace
+
 char* AsmLine::scratch(size_t capacity) {
-  if (capacity <= sizeof(scratch_)) return scratch_;
-  spill_ = new char[capacity];
-  return spill_;
+  if (line_scratch.size() < capacity) line_scratch.resize(capacity);
+  return line_scratch.data();
 }
 
-void AsmLine::write_through() {
-  stream_.write(start_, p_ - start_);
-  delete[] spill_;
+void AsmLine::write_through(std::ostream& s, const char* start, const char* end) {
+  s.write(start, end - start);
 }
 
-AsmLine& AsmLine::number(int value) {
-  p_ = put_decimal(p_, value);
-  return *this;
-}
+char* AsmLine::put_decimal(char* p, int value) { return ::put_decimal(p, value); }
 
 // ---------------------------------------------------------------------------------------------
 // Instructions.
@@ -231,11 +241,11 @@ void emit_store(const char* src, int offset, const char* base, std::ostream& s) 
 }
 
 void emit_load_imm(const char* dest, int value, std::ostream& s) {
-  emit_register_number("li", dest, value, s);
+  emit_register_number("\tli\t", dest, value, s);
 }
 
 void emit_load_address(const char* dest, const char* label, std::ostream& s) {
-  emit_operands("la", dest, label, s);
+  emit_operands("\tla\t", dest, label, s);
 }
 
 void emit_partial_load_address(const char* dest, std::ostream& s) {
@@ -257,7 +267,7 @@ void emit_load_int(const char* dest, IntEntry* i, std::ostream& s) {
 
 void emit_move(const char* dest, const char* src, std::ostream& s) {
   if (!same_register(dest, src)) {
-    emit_operands("move", dest, src, s);
+    emit_operands("\tmove\t", dest, src, s);
     return;
   }
   if (!cgen_debug) return;
@@ -267,27 +277,27 @@ void emit_move(const char* dest, const char* src, std::ostream& s) {
 }
 
 void emit_neg(const char* dest, const char* src, std::ostream& s) {
-  emit_operands("neg", dest, src, s);
+  emit_operands("\tneg\t", dest, src, s);
 }
 
 void emit_add(const char* dest, const char* src1, const char* src2, std::ostream& s) {
-  emit_operands("add", dest, src1, src2, s);
+  emit_operands("\tadd\t", dest, src1, src2, s);
 }
 
 void emit_addu(const char* dest, const char* src1, const char* src2, std::ostream& s) {
-  emit_operands("addu", dest, src1, src2, s);
+  emit_operands("\taddu\t", dest, src1, src2, s);
 }
 
 void emit_sub(const char* dest, const char* src1, const char* src2, std::ostream& s) {
-  emit_operands("sub", dest, src1, src2, s);
+  emit_operands("\tsub\t", dest, src1, src2, s);
 }
 
 void emit_mul(const char* dest, const char* src1, const char* src2, std::ostream& s) {
-  emit_operands("mul", dest, src1, src2, s);
+  emit_operands("\tmul\t", dest, src1, src2, s);
 }
 
 void emit_div(const char* dest, const char* src1, const char* src2, std::ostream& s) {
-  emit_operands("div", dest, src1, src2, s);
+  emit_operands("\tdiv\t", dest, src1, src2, s);
 }
 
 void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
@@ -342,27 +352,27 @@ void emit_beqz(const char* reg, int n, std::ostream& s) {
 }
 
 void emit_beq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("beq", a, b, n, s);
+  emit_compare_branch("\tbeq\t", a, b, n, s);
 }
 
 void emit_bne(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("bne", a, b, n, s);
+  emit_compare_branch("\tbne\t", a, b, n, s);
 }
 
 void emit_bleq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("ble", a, b, n, s);
+  emit_compare_branch("\tble\t", a, b, n, s);
 }
 
 void emit_blt(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("blt", a, b, n, s);
+  emit_compare_branch("\tblt\t", a, b, n, s);
 }
 
 void emit_blti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("blt", reg, value, n, s);
+  emit_compare_imm_branch("\tblt\t", reg, value, n, s);
 }
 
 void emit_bgti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("bgt", reg, value, n, s);
+  emit_compare_imm_branch("\tbgt\t", reg, value, n, s);
 }
 
 void emit_branch(int n, std::ostream& s) {
@@ -436,22 +446,6 @@ void emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s)
 void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s) {
   Text c(classname), m(methodname);
   AsmLine(s, c.size + m.size + 9).lit("\t.word\t").put(c).put('.').put(m).put('\n');
-}
-
-void emit_word_numbered(const char* prefix, int n, std::ostream& s) {
-  Text p(prefix);
-  AsmLine(s, p.size + AsmLine::int_size + 8).lit("\t.word\t").put(p).number(n).put('\n');
-}
-
-void emit_load_numbered(const char* dest, const char* prefix, int n, std::ostream& s) {
-  Text d(dest), p(prefix);
-  AsmLine(s, d.size + p.size + AsmLine::int_size + 6)
-      .lit("\tla\t").put(d).put(' ').put(p).number(n).put('\n');
-}
-
-void emit_numbered_label_def(const char* prefix, int n, std::ostream& s) {
-  Text p(prefix);
-  AsmLine(s, p.size + AsmLine::int_size + 2).put(p).number(n).lit(":\n");
 }
 
 // ---------------------------------------------------------------------------------------------

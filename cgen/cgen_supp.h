@@ -23,13 +23,13 @@ class BoolConst;
 namespace runtime_names {
 
 // Routines the generated code calls with jal.
-constexpr const char* object_copy = "Object.copy";
-constexpr const char* equality_test = "equality_test";
-constexpr const char* dispatch_abort = "_dispatch_abort";
-constexpr const char* case_abort = "_case_abort";
-constexpr const char* case_abort2 = "_case_abort2";
-constexpr const char* gc_check = "_gc_check";
-constexpr const char* gc_assign = "_GenGC_Assign";
+constexpr char object_copy[] = "Object.copy";
+constexpr char equality_test[] = "equality_test";
+constexpr char dispatch_abort[] = "_dispatch_abort";
+constexpr char case_abort[] = "_case_abort";
+constexpr char case_abort2[] = "_case_abort2";
+constexpr char gc_check[] = "_gc_check";
+constexpr char gc_assign[] = "_GenGC_Assign";
 
 // Collector routines that the data section names, by collector (the value of cgen_Memmgr).
 constexpr const char* gc_init_names[] = {"_NoGC_Init", "_GenGC_Init", "_ScnGC_Init"};
@@ -154,7 +154,7 @@ class AsmLine {
     if (direct_ != nullptr)
       direct_->commit(p_);
     else
-      write_through();
+      write_through(stream_, start_, p_);
   }
   AsmLine(const AsmLine&) = delete;
   AsmLine& operator=(const AsmLine&) = delete;
@@ -163,7 +163,7 @@ class AsmLine {
   static constexpr size_t int_size = 11;
 
   AsmLine& put(const char* t, size_t n) {
-    std::memcpy(p_, t, n);
+    copy_short(p_, t, n);
     p_ += n;
     return *this;
   }
@@ -181,18 +181,48 @@ class AsmLine {
     *p_++ = c;
     return *this;
   }
-  AsmLine& number(int value);
+  // The decimal digits of value, with a minus sign when it is negative.
+  AsmLine& number(int value) {
+    unsigned u = static_cast<unsigned>(value);
+    if (u < 10) {
+      *p_++ = static_cast<char>('0' + u);
+    } else if (u < 100) {
+      p_[0] = static_cast<char>('0' + u / 10);
+      p_[1] = static_cast<char>('0' + u % 10);
+      p_ += 2;
+    } else {
+      p_ = put_decimal(p_, value);
+    }
+    return *this;
+  }
 
  private:
-  char* scratch(size_t capacity);
-  void write_through();
+  // Copies n bytes from t to p, without a call for the short texts of names.
+  static void copy_short(char* p, const char* t, size_t n) {
+    if (n > 16) {
+      std::memcpy(p, t, n);
+    } else if (n >= 8) {
+      std::memcpy(p, t, 8);
+      std::memcpy(p + n - 8, t + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(p, t, 4);
+      std::memcpy(p + n - 4, t + n - 4, 4);
+    } else if (n >= 2) {
+      std::memcpy(p, t, 2);
+      std::memcpy(p + n - 2, t + n - 2, 2);
+    } else if (n == 1) {
+      *p = *t;
+    }
+  }
+  static char* put_decimal(char* p, int value);
+  // Room for a line of `capacity` bytes that goes to a stream other than the active buffer's.
+  static char* scratch(size_t capacity);
+  static void write_through(std::ostream& s, const char* start, const char* end);
 
   std::ostream& stream_;
   AsmBuffer* direct_;
   char* start_;
   char* p_;
-  char* spill_ = nullptr;  // for a line longer than scratch_, written through s
-  char scratch_[256];
 };
 
 // Loads and stores; offset counts words and is printed as 4 * offset bytes.
@@ -262,11 +292,22 @@ void emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s)
 // "\t.word\t{class}.{method}".
 void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
 // "\t.word\t{prefix}{n}": a reference to a numbered constant.
-void emit_word_numbered(const char* prefix, int n, std::ostream& s);
+template <size_t N>
+void emit_word_numbered(const char (&prefix)[N], int n, std::ostream& s) {
+  AsmLine(s, N + AsmLine::int_size + 8).lit("\t.word\t").lit(prefix).number(n).put('\n');
+}
 // "\tla\t{dest} {prefix}{n}".
-void emit_load_numbered(const char* dest, const char* prefix, int n, std::ostream& s);
+template <size_t N>
+void emit_load_numbered(const char* dest, const char (&prefix)[N], int n, std::ostream& s) {
+  Text d(dest);
+  AsmLine(s, d.size + N + AsmLine::int_size + 6)
+      .lit("\tla\t").put(d).put(' ').lit(prefix).number(n).put('\n');
+}
 // "{prefix}{n}:".
-void emit_numbered_label_def(const char* prefix, int n, std::ostream& s);
+template <size_t N>
+void emit_numbered_label_def(const char (&prefix)[N], int n, std::ostream& s) {
+  AsmLine(s, N + AsmLine::int_size + 2).lit(prefix).number(n).lit(":\n");
+}
 
 // Label references: the label text only, no line end.
 void emit_disptable_ref(Symbol classname, std::ostream& s);

@@ -83,6 +83,18 @@ class ExpressionChecker {
   // expressions of first, then the elements of rest. True once all of them have been checked;
   // otherwise asks for the next one.
   bool all_checked(std::initializer_list<Expression> first, Expressions rest = nullptr);
+  // The same for rules with one or two fixed sub-expressions, which need no list of them.
+  bool all_checked(Expression first) {
+    if (stage() != 0) return true;
+    descend(first);
+    return false;
+  }
+  bool all_checked(Expression first, Expression second) {
+    int at = stage();
+    if (at >= 2) return true;
+    descend(at == 0 ? first : second);
+    return false;
+  }
   // The sub-expressions that all_checked has checked for the current rule, in order; valid until
   // the rule returns.
   const Expression* checked() const { return listed.data() + frames.back().first_listed; }
@@ -771,7 +783,7 @@ namespace {
 Symbol check_int_operands(Environment* env, Expression node, Expression left, Expression right,
                           const char* op, Symbol result) {
   if (!checker.in_step(node)) return checker.check(node, env);
-  if (!checker.all_checked({left, right})) return nullptr;
+  if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
   if (l != Int || r != Int)
@@ -784,7 +796,7 @@ Symbol check_int_operands(Environment* env, Expression node, Expression left, Ex
 Symbol check_operand(Environment* env, Expression node, Expression operand, const char* op,
                      Symbol type) {
   if (!checker.in_step(node)) return checker.check(node, env);
-  if (!checker.all_checked({operand})) return nullptr;
+  if (!checker.all_checked(operand)) return nullptr;
   if (operand->get_type() != type)
     env->semant_error(node) << "Argument of '" << op << "' has type " << operand->get_type()
                             << " instead of " << type << "." << std::endl;
@@ -819,7 +831,7 @@ Symbol leq_class::tc(Environment* env) {
 
 Symbol eq_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
+  if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
   if (l != r && (is_basic_value_type(l) || is_basic_value_type(r)))
@@ -833,7 +845,7 @@ Symbol comp_class::tc(Environment* env) { return check_operand(env, this, operan
 
 Symbol isvoid_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({operand})) return nullptr;
+  if (!checker.all_checked(operand)) return nullptr;
   return record(this, Bool);
 }
 

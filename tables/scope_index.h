@@ -105,6 +105,7 @@ class ScopeIndex {
       index_->bind(key, data);
       return;
     }
+    if (entries_.empty()) entries_.reserve(4);
     entries_.emplace_back(key, data);
     if (entries_.size() <= linear_limit) return;
     index_ = new FlatMap<K, D>();

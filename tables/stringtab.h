@@ -169,6 +169,11 @@ class StringTable {
   Elem* add_int(int i);
   Elem* lookup_string(const char* s);
   Elem* lookup(int i);
+  // Whether e is one of this table's own entries (so e is what lookup_string of its text gives).
+  bool holds(const Entry* e) const {
+    size_t i = static_cast<size_t>(e->get_index());
+    return i < by_index.size() && by_index[i] == e;
+  }
 
   int first() { return 0; }
   int more(int i) { return i < index ? 1 : 0; }
