@@ -10,6 +10,7 @@
 #include <iostream>
 #include <vector>
 
+#include "driver/handle_flags.h"
 #include "driver/utilities.h"
 #include "tables/scope_index.h"
 #include "tables/stringtab.h"
@@ -18,7 +19,7 @@ class tree_node {
  public:
   int line_number;  // curr_lineno when the node was built
 
-  tree_node();
+  tree_node() : line_number(curr_lineno) {}
 
   // Nodes live until the process ends: they come from permanent memory (tables/stringtab.h).
   static void* operator new(size_t size) { return permanent_allocate(size, alignof(tree_node)); }
