@@ -250,15 +250,26 @@ class Describer:
 # Writers.
 
 VORN_OPS = {"+": "+", "-": "-", "*": "*", "/": "/", "<": "<", "<=": "<=", "=": "="}
-C_OPS = dict(VORN_OPS, **{"=": "=="})
-LUA_OPS = dict(VORN_OPS, **{"/": "//", "=": "=="})
 
 
 def quoted(text):
     return '"' + text + '"'
 
 
-class VornWriter:
+def joined(texts):
+    return ", ".join(texts)
+
+
+class Writer:
+    """Writes expressions and statements in one language: the common forms here, the forms that
+    differ between the languages in the class attributes and methods of each subclass."""
+    ops = VORN_OPS
+    bools = ("false", "true")
+    # Statement forms, filled with the texts of their parts.
+    assign_form = "{target} <- {value}"
+    if_form = "if {cond} then {yes} else {no} fi"
+    while_form = "while {cond} loop {body} pool"
+
     def expr(self, e):
         kind = e[0]
         if kind == "int":
@@ -266,21 +277,23 @@ class VornWriter:
         if kind == "str":
             return quoted(e[1])
         if kind == "bool":
-            return "true" if e[1] else "false"
-        if kind in ("local", "attr"):
+            return self.bools[e[1]]
+        if kind == "local":
             return e[1]
+        if kind == "attr":
+            return self.attr(e[1])
         if kind == "bin":
-            return f"{self.operand(e[2])} {VORN_OPS[e[1]]} {self.operand(e[3])}"
+            return f"{self.operand(e[2])} {self.ops[e[1]]} {self.operand(e[3])}"
         if kind == "not":
-            return f"not {self.expr(e[1])}"
+            return self.negation(e[1])
         if kind == "call":
-            return f"{e[1].name}({', '.join(self.expr(a) for a in e[2])})"
+            return self.call(e[1], "self", e[2])
         if kind == "send":
-            return f"{e[1]}.{e[2].name}({', '.join(self.expr(a) for a in e[3])})"
+            return self.call(e[2], self.attr(e[1]), e[3])
         if kind == "new":
-            return f"new {e[1].name}"
+            return self.new(e[1])
         if kind == "length":
-            return f"{e[1]}.length()"
+            return self.length(self.attr(e[1]))
         raise ValueError(kind)
 
     def operand(self, e):
@@ -288,10 +301,29 @@ class VornWriter:
 
     def statement(self, s):
         if s[0] == "set":
-            return f"{s[1][1]} <- {self.expr(s[2])}"
+            return self.assign_form.format(target=self.expr(s[1]), value=self.expr(s[2]))
         if s[0] == "if":
-            return f"if {self.expr(s[1])} then {self.statement(s[2])} else {self.statement(s[3])} fi"
-        return f"while {self.expr(s[1])} loop {self.statement(s[2])} pool"
+            return self.if_form.format(cond=self.expr(s[1]), yes=self.statement(s[2]),
+                                       no=self.statement(s[3]))
+        return self.while_form.format(cond=self.expr(s[1]), body=self.statement(s[2]))
+
+
+class VornWriter(Writer):
+    def attr(self, name):
+        return name
+
+    def negation(self, e):
+        return f"not {self.expr(e)}"
+
+    def call(self, m, receiver, args):
+        prefix = "" if receiver == "self" else receiver + "."
+        return f"{prefix}{m.name}({joined(self.expr(a) for a in args)})"
+
+    def new(self, cls):
+        return f"new {cls.name}"
+
+    def length(self, text):
+        return f"{text}.length()"
 
     def type_name(self, t):
         return t.name if isinstance(t, Class) else t
@@ -314,46 +346,28 @@ class VornWriter:
         out.write("class Main {\n    main() : Int { 0 };\n};\n")
 
 
-class CWriter:
-    def expr(self, e):
-        kind = e[0]
-        if kind == "int":
-            return str(e[1])
-        if kind == "str":
-            return quoted(e[1])
-        if kind == "bool":
-            return "1" if e[1] else "0"
-        if kind == "local":
-            return e[1]
-        if kind == "attr":
-            return f"self->{e[1]}"
-        if kind == "bin":
-            return f"{self.operand(e[2])} {C_OPS[e[1]]} {self.operand(e[3])}"
-        if kind == "not":
-            return f"!{self.operand(e[1])}"
-        if kind == "call":
-            return self.call(e[1], "self", e[2])
-        if kind == "send":
-            return self.call(e[2], f"self->{e[1]}", e[3])
-        if kind == "new":
-            return f"{e[1].name}_new()"
-        if kind == "length":
-            return f"str_length(self->{e[1]})"
-        raise ValueError(kind)
+class CWriter(Writer):
+    ops = dict(VORN_OPS, **{"=": "=="})
+    bools = ("0", "1")
+    assign_form = "{target} = {value};"
+    if_form = "if ({cond}) {yes} else {no}"
+    while_form = "while ({cond}) {body}"
 
-    def operand(self, e):
-        return f"({self.expr(e)})" if e[0] == "bin" else self.expr(e)
+    def attr(self, name):
+        return f"self->{name}"
+
+    def negation(self, e):
+        return f"!{self.operand(e)}"
 
     def call(self, m, receiver, args):
         actuals = "".join(", " + self.expr(a) for a in args)
         return f"{m.owner.name}_{m.name}((struct {m.owner.name} *){receiver}{actuals})"
 
-    def statement(self, s):
-        if s[0] == "set":
-            return f"{self.expr(s[1])} = {self.expr(s[2])};"
-        if s[0] == "if":
-            return f"if ({self.expr(s[1])}) {self.statement(s[2])} else {self.statement(s[3])}"
-        return f"while ({self.expr(s[1])}) {self.statement(s[2])}"
+    def new(self, cls):
+        return f"{cls.name}_new()"
+
+    def length(self, text):
+        return f"str_length({text})"
 
     def field_type(self, t):
         if isinstance(t, Class):
@@ -392,42 +406,26 @@ class CWriter:
         out.write("int main(void) {\n    return 0;\n}\n")
 
 
-class LuaWriter:
-    def expr(self, e):
-        kind = e[0]
-        if kind == "int":
-            return str(e[1])
-        if kind == "str":
-            return quoted(e[1])
-        if kind == "bool":
-            return "true" if e[1] else "false"
-        if kind == "local":
-            return e[1]
-        if kind == "attr":
-            return f"self.{e[1]}"
-        if kind == "bin":
-            return f"{self.operand(e[2])} {LUA_OPS[e[1]]} {self.operand(e[3])}"
-        if kind == "not":
-            return f"not {self.operand(e[1])}"
-        if kind == "call":
-            return f"self:{e[1].name}({', '.join(self.expr(a) for a in e[2])})"
-        if kind == "send":
-            return f"self.{e[1]}:{e[2].name}({', '.join(self.expr(a) for a in e[3])})"
-        if kind == "new":
-            return f"{e[1].name}.new()"
-        if kind == "length":
-            return f"#self.{e[1]}"
-        raise ValueError(kind)
+class LuaWriter(Writer):
+    ops = dict(VORN_OPS, **{"/": "//", "=": "=="})
+    assign_form = "{target} = {value}"
+    if_form = "if {cond} then {yes} else {no} end"
+    while_form = "while {cond} do {body} end"
 
-    def operand(self, e):
-        return f"({self.expr(e)})" if e[0] == "bin" else self.expr(e)
+    def attr(self, name):
+        return f"self.{name}"
 
-    def statement(self, s):
-        if s[0] == "set":
-            return f"{self.expr(s[1])} = {self.expr(s[2])}"
-        if s[0] == "if":
-            return f"if {self.expr(s[1])} then {self.statement(s[2])} else {self.statement(s[3])} end"
-        return f"while {self.expr(s[1])} do {self.statement(s[2])} end"
+    def negation(self, e):
+        return f"not {self.operand(e)}"
+
+    def call(self, m, receiver, args):
+        return f"{receiver}:{m.name}({joined(self.expr(a) for a in args)})"
+
+    def new(self, cls):
+        return f"{cls.name}.new()"
+
+    def length(self, text):
+        return f"#{text}"
 
     def write(self, classes, out):
         for cls in classes:

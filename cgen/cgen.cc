@@ -380,8 +380,8 @@ void CgenNode::finish_layout() {
 namespace {
 
 // The names that some class has given a dispatch slot or an attribute binding.
-BoundKeys<Symbol> slotted_methods;
-BoundKeys<Symbol> bound_attributes;
+BoundNames slotted_methods;
+BoundNames bound_attributes;
 
 }  // namespace
 

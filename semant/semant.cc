@@ -471,8 +471,8 @@ namespace {
 bool indexes_hold = true;
 
 // The names that some environment has bound in its own scope, as a method and as a variable.
-BoundKeys<Symbol> bound_methods;
-BoundKeys<Symbol> bound_vars;
+BoundNames bound_methods;
+BoundNames bound_vars;
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "tables/stringtab.h"
+
 // A hash map from keys that are pointers or integers (compared with ==) to data pointers, with
 // open addressing in one array. Nothing is ever removed; rebinding a key replaces its data.
 template <class K, class D>
@@ -135,17 +137,24 @@ class ScopeIndex {
   FlatMap<K, D>* index_ = nullptr;
 };
 
-// The keys that some class has bound in its own scope, for a table of one kind: find_through_ancestors
-// need not walk up the classes for a key that no class binds.
-template <class K>
-class BoundKeys {
+// The names that some class has bound in its own scope, for a table of one kind, as a set of
+// their entries' index numbers: find_through_ancestors need not walk up the classes for a name
+// that no class binds. Names of different string tables may share a number, which only means
+// that such a name is looked for.
+class BoundNames {
  public:
-  void add(K key) { keys_.bind(key, &present_); }
-  bool contains(K key) const { return keys_.find(key) != nullptr; }
+  void add(Symbol name) {
+    size_t i = static_cast<size_t>(name->get_index());
+    if (i >= bits_.size()) bits_.resize(2 * i + 64);
+    bits_[i] = true;
+  }
+  bool contains(Symbol name) const {
+    size_t i = static_cast<size_t>(name->get_index());
+    return i < bits_.size() && bits_[i];
+  }
 
  private:
-  FlatMap<K, char> keys_;
-  char present_ = 0;
+  std::vector<bool> bits_;
 };
 
 // The data bound to key in the nearest of start and its ancestors whose own scope binds it, or

@@ -93,11 +93,12 @@ TEST(FindThroughAncestors, OwnBindingsMadeAfterALookUpWin) {
   EXPECT_EQ(&inner, look_up(name(1)));
 }
 
-TEST(BoundKeys, TellsTheKeysAdded) {
-  BoundKeys<Symbol> keys;
-  keys.add(name(3));
-  EXPECT_TRUE(keys.contains(name(3)));
-  EXPECT_FALSE(keys.contains(name(4)));
+TEST(BoundNames, TellsTheNamesAdded) {
+  BoundNames names;
+  names.add(name(3));
+  EXPECT_TRUE(names.contains(name(3)));
+  EXPECT_FALSE(names.contains(name(4)));
+  EXPECT_FALSE(names.contains(name(100000)));
 }
 
 }  // namespace
