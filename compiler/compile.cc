@@ -155,9 +155,7 @@ bool write_all(int fd, const char* data, size_t size) {
 }
 
 bool int_constants_fit(std::ostream& errors) {
-  for (const OversizedConstant& c : oversized_constants())
-    errors << c.file << ':' << c.line << ": integer constant " << c.text
-           << " does not fit in an Int (at most 2147483647)\n";
+  for (const Diagnostic& d : oversized_constants()) report(errors, d);
   return oversized_constants().empty();
 }
 
