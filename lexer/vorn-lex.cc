@@ -60,18 +60,23 @@ char hold_char = 0;      // the byte that yytext's terminator replaced
 
 // Places for reports, kept as addresses in the buffer: `file_origin` is the address that the
 // file's first byte would have, `line_start` that of the first byte of the line that holds
-// `line_seen_to`, before which every newline has been looked at. They are numbers rather than
-// pointers, so that a refill may shift them, wrapping freely, along with the bytes it moves.
-// Lines are found when asked for, so that matching itself never spends time on them.
+// `line_seen_to`, before which every newline has been looked at, and which is on line
+// `line_seen_on`. They are numbers rather than pointers, so that a refill may shift them,
+// wrapping freely, along with the bytes it moves. Lines are found when asked for, so that
+// matching itself never spends time on them.
 uintptr_t file_origin = 0;
 uintptr_t line_start = 0;
 uintptr_t line_seen_to = 0;
+int line_seen_on = 1;
 
 uintptr_t address(const char* p) { return reinterpret_cast<uintptr_t>(p); }
 
-// The address of the first byte of the line that holds p, a byte of the current buffer (or its
-// end) no earlier than any asked about before. Looks only at the bytes not seen yet.
-uintptr_t line_start_at(const char* p) {
+// The address of the first byte of `line`, which holds p, a byte of the current buffer (or its
+// end) no earlier than any asked about before. Looks only at the bytes not seen yet, and only
+// when p is on a later line than they.
+uintptr_t line_start_at(const char* p, int line) {
+  if (line == line_seen_on) return line_start;
+  line_seen_on = line;
   const char* bytes = current_buffer->bytes;
   auto seen = static_cast<intptr_t>(line_seen_to - address(bytes));
   const char* from = seen <= 0 ? bytes : seen < p - bytes ? bytes + seen : p;
@@ -109,7 +114,7 @@ void note_opening(const char* p, int line) {
 TokenPlace opening_place(long long length) {
   if (!opening.placed) {
     const char* p = current_buffer->bytes + (opening.at - address(current_buffer->bytes));
-    uintptr_t start = line_start_at(p);
+    uintptr_t start = line_start_at(p, opening.line);
     opening.place = TokenPlace{opening.line, static_cast<long long>(opening.at - start) + 1,
                                static_cast<long long>(start - file_origin), 0};
     opening.placed = true;
@@ -128,8 +133,11 @@ void shift_places(const char* from, const char* to) {
   opening.at += shift;
 }
 
-// Places start afresh with a new file at the cursor.
-void restart_places() { file_origin = line_start = line_seen_to = address(cursor); }
+// Places start afresh with a new file, on its line 1, at the cursor.
+void restart_places() {
+  file_origin = line_start = line_seen_to = address(cursor);
+  line_seen_on = 1;
+}
 
 // Reads from `fin`; a failed read counts as the end of the file.
 int read_fin(char* buf, int max) {
@@ -181,7 +189,7 @@ Consult refill(char*& tok, char*& p) {
     yy_fatal_error("fatal flex scanner internal error--end of buffer missed");
   int moved = static_cast<int>(p - tok);
   if (inside_opening()) opening_place(0);
-  line_start_at(tok);
+  line_start_at(tok, curr_lineno);
   std::memmove(b->bytes, tok, static_cast<size_t>(moved));
   int got = b->status == buffer_eof_pending ? 0 : read_block_after(b, moved);
   b->count = moved + got;
@@ -448,7 +456,7 @@ constexpr int at_end = -1;      // token_condition of the end of the input
 int token_condition = INITIAL;  // the start condition in which the last token was matched
 
 long long column_at(const char* p) {
-  return static_cast<long long>(address(p) - line_start_at(p)) + 1;
+  return static_cast<long long>(address(p) - line_start_at(p, curr_lineno)) + 1;
 }
 
 // The place of the `length` bytes at p, on the line being scanned.

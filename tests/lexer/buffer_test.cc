@@ -17,6 +17,7 @@ namespace {
 
 using vorn_test::ReadCuts;
 using vorn_test::scan_texts;
+using vorn_test::scan_places;
 using vorn_test::scan_tokens;
 using vorn_test::ScannedToken;
 
@@ -119,15 +120,6 @@ TEST(ScannerBuffer, FilesReadThroughFinGiveTheSameTokens) {
   }
 }
 
-// The places of a text's tokens, "{line}:{column}+{length}" each.
-std::string places_of(const std::vector<ScannedToken>& tokens) {
-  std::string places;
-  for (const ScannedToken& t : tokens)
-    places += std::to_string(t.place.line) + ":" + std::to_string(t.place.column) + "+" +
-              std::to_string(t.place.length) + " ";
-  return places;
-}
-
 TEST(ScannerPlaces, AreWhereTokensBegin) {
   const std::pair<std::string, std::string> rows[] = {
       {"class A\n\tx <- 1;", "1:1+5 1:7+1 2:2+1 2:4+2 2:7+1 2:8+1 2:9+0 "},
@@ -142,15 +134,15 @@ TEST(ScannerPlaces, AreWhereTokensBegin) {
       {"", "1:1+0 "},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(row.second, places_of(scan_tokens(row.first))) << row.first;
+    EXPECT_EQ(row.second, scan_places(row.first)) << row.first;
 }
 
 TEST(ScannerPlaces, DoNotDependOnReadSizes) {
   for (const TextCase& c : texts_across_refills()) {
     SCOPED_TRACE(c.name);
-    std::string whole = places_of(scan_tokens(c.text));
+    std::string whole = scan_places(c.text);
     for (const ReadCuts& cuts : all_cuts())
-      EXPECT_EQ(whole, places_of(scan_tokens(c.text, cuts))) << "max_read " << cuts.max_read;
+      EXPECT_EQ(whole, scan_places(c.text, cuts)) << "max_read " << cuts.max_read;
   }
 }
 

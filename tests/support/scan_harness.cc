@@ -2,6 +2,7 @@
 #include "tests/support/scan_harness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -49,6 +50,16 @@ void serve(const std::string& text) {
   curr_lineno = 1;
 }
 
+// Whether the token just returned was matched, so that yytext holds it: the end of the input,
+// and the errors it ends a comment or a string with, match nothing.
+bool matched(int token) {
+  if (token == 0) return false;
+  if (token != ERROR) return true;
+  const char* message = vorn_yylval.error_msg;
+  return std::strcmp(message, "EOF in comment") != 0 &&
+         std::strcmp(message, "EOF in string constant") != 0;
+}
+
 void end_scan() {
   vorn_lex_set_reader(nullptr);
   yy_flex_debug = 0;
@@ -76,11 +87,19 @@ std::vector<ScannedToken> scan_tokens(const std::string& text, ReadCuts cuts) {
   int token;
   do {
     token = vorn_yylex();
-    std::string match = token != 0 ? std::string(yytext, static_cast<size_t>(yyleng)) : "";
+    std::string match = matched(token) ? std::string(yytext, static_cast<size_t>(yyleng)) : "";
     tokens.push_back(ScannedToken{token, vorn_token_place(), match});
   } while (token != 0);
   end_scan();
   return tokens;
+}
+
+std::string scan_places(const std::string& text, ReadCuts cuts) {
+  std::string places;
+  for (const ScannedToken& t : scan_tokens(text, cuts))
+    places += std::to_string(t.place.line) + ":" + std::to_string(t.place.column) + "+" +
+              std::to_string(t.place.length) + " ";
+  return places;
 }
 
 }  // namespace vorn_test

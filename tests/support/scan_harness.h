@@ -24,7 +24,7 @@ std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = Re
                        bool trace = false);
 
 // A token of scan_tokens: its code, its place, and the bytes of the scanner's last match (none
-// for the end of the input).
+// for the end of the input and the errors of a comment or string that it ends).
 struct ScannedToken {
   int code;
   TokenPlace place;
@@ -34,5 +34,8 @@ struct ScannedToken {
 // Scans `text` as one file, like scan_texts, and returns every token with its place, the end of
 // the input (code 0) last.
 std::vector<ScannedToken> scan_tokens(const std::string& text, ReadCuts cuts = ReadCuts());
+
+// The places of the tokens of `text`, "{line}:{column}+{length} " each.
+std::string scan_places(const std::string& text, ReadCuts cuts = ReadCuts());
 
 }  // namespace vorn_test
