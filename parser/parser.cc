@@ -93,10 +93,10 @@ class FileParser {
   using Slips = std::initializer_list<Slip>;
 
   // Tokens.
-  Token lex();
+  void lex(Token& token);
   void advance();
   int peek();
-  bool at(int code) const { return current_.code == code; }
+  bool at(int code) const { return current_->code == code; }
   bool accept(int code);
   bool expect(int code, const char* expected, Slips slips = {});
   Symbol expect_symbol(int code, const char* expected, Slips slips = {});
@@ -162,10 +162,13 @@ class FileParser {
   const char* filename_;
   int source_fd_;  // the source file, read again for the lines that reports show; -1: none
   std::ostream& errors_;
-  Token current_;
-  Token next_;
-  Token previous_;  // the last two tokens consumed, for the notes of slips
-  Token two_back_;
+  // The current token, the next one (after a peek) and the last two consumed (for the notes of
+  // slips): four places that advance() passes round, so that no token is copied.
+  Token tokens_[4];
+  Token* current_ = &tokens_[0];
+  Token* next_ = &tokens_[1];
+  Token* previous_ = &tokens_[2];
+  Token* two_back_ = &tokens_[3];
   TokenPlace covered_{};  // the bytes that the last report covers
   bool has_next_ = false;
   int scanner_line_ = 1;  // the scanner's own curr_lineno, kept while nodes are built
@@ -177,16 +180,16 @@ class FileParser {
 // ---------------------------------------------------------------------------------------------
 // Tokens
 
-// The next token from the scanner, with the scanner's line count restored around the call. An
+// Reads the next token from the scanner into `token`, with the scanner's line count restored
+// around the call. An
 // invalid character that the report of the one before covers (the rest of a UTF-8 character,
 // the second '&' of "&&") counts as reported.
-Token FileParser::lex() {
+void FileParser::lex(Token& token) {
   curr_lineno = scanner_line_;
   int code = vorn_yylex();
   scanner_line_ = curr_lineno;
-  Token token = scanned_token(code, scanner_line_);
+  scan_token(token, code, scanner_line_);
   token.reported = covered_by_report(token);
-  return token;
 }
 
 // Consumes the current token; the end of the file is never consumed.
@@ -194,23 +197,26 @@ void FileParser::advance() {
   if (at(0)) return;
   if (at('{')) ++brace_depth_;
   if (at('}')) --brace_depth_;
+  Token* freed = two_back_;
   two_back_ = previous_;
   previous_ = current_;
   if (has_next_) {
     current_ = next_;
+    next_ = freed;
     has_next_ = false;
   } else {
-    current_ = lex();
+    current_ = freed;
+    lex(*current_);
   }
 }
 
 // The code of the token after the current one.
 int FileParser::peek() {
   if (!has_next_) {
-    next_ = lex();
+    lex(*next_);
     has_next_ = true;
   }
-  return next_.code;
+  return next_->code;
 }
 
 // Consumes the current token when it is `code`.
@@ -230,7 +236,7 @@ bool FileParser::expect(int code, const char* expected, Slips slips) {
 
 // Consumes a TYPEID or OBJECTID and returns its symbol; nullptr after a syntax error.
 Symbol FileParser::expect_symbol(int code, const char* expected, Slips slips) {
-  Symbol symbol = current_.value.symbol;
+  Symbol symbol = current_->value.symbol;
   return expect(code, expected, slips) ? symbol : nullptr;
 }
 
@@ -249,7 +255,7 @@ Symbol FileParser::expect_type(const char* expected) {
 
 // Consumes the current token, known to carry a symbol, and returns the symbol.
 Symbol FileParser::take_symbol() {
-  Symbol symbol = current_.value.symbol;
+  Symbol symbol = current_->value.symbol;
   advance();
   return symbol;
 }
@@ -287,40 +293,40 @@ void FileParser::peek_unless_at_end() {
 void FileParser::syntax_error(const std::string& expected, Slips slips, bool expression) {
   if (at(ERROR)) return lexical_error();
   peek_unless_at_end();
-  Diagnostic d = diagnostic_at(current_.place, "syntax error",
-                               "expected " + expected + ", found " + token_in_words(current_));
+  Diagnostic d = diagnostic_at(current_->place, "syntax error",
+                               "expected " + expected + ", found " + token_in_words(*current_));
   for (const Slip& slip : slips)
-    if (slip_matches(slip, current_)) d.notes.push_back(slip.note);
-  ErrorTokens tokens{two_back_, previous_, current_, has_next_ ? next_ : current_};
+    if (slip_matches(slip, *current_)) d.notes.push_back(slip.note);
+  ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
   std::vector<std::string> common = slip_notes(tokens, expression);
   d.notes.insert(d.notes.end(), common.begin(), common.end());
   if (is_arrow(tokens)) d.length = 2;
   emit(d);
-  current_.reported = true;
+  current_->reported = true;
   if (is_arrow(tokens)) cover(2);
 }
 
 // Reports the lexical error token at hand, once: where its string, comment or character begins.
 void FileParser::lexical_error() {
-  if (current_.reported) return;
+  if (current_->reported) return;
   peek_unless_at_end();
-  ErrorTokens tokens{two_back_, previous_, current_, has_next_ ? next_ : current_};
-  Diagnostic d = diagnostic_at(current_.place, "error", "");
+  ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
+  Diagnostic d = diagnostic_at(current_->place, "error", "");
   LexicalError error = ::lexical_error(tokens, d.source);
   d.message = error.message;
   d.length = error.length;
   d.notes = error.notes;
   emit(d);
-  current_.reported = true;
+  current_->reported = true;
   cover(error.length);
 }
 
 // Records that the last report covers `length` bytes from the current token on: invalid
 // characters among them are not reported again.
 void FileParser::cover(long long length) {
-  covered_ = current_.place;
+  covered_ = current_->place;
   covered_.length = length;
-  if (has_next_ && covered_by_report(next_)) next_.reported = true;
+  if (has_next_ && covered_by_report(*next_)) next_->reported = true;
 }
 
 // Whether `token` is an invalid character within the bytes of the last lexical error's report.
@@ -333,7 +339,7 @@ bool FileParser::covered_by_report(const Token& token) const {
 // Enters one more level of expression nesting; reports and returns false beyond the limit.
 bool FileParser::nest() {
   if (++nesting_ <= max_nesting_depth) return true;
-  emit(diagnostic_at(current_.place, "error",
+  emit(diagnostic_at(current_->place, "error",
                      "nesting too deep: expressions nest at most " +
                          std::to_string(max_nesting_depth) + " levels deep"));
   return false;
@@ -374,7 +380,7 @@ void FileParser::skip_class(int base_depth) {
 // file ::= class ';' { class ';' }
 // Returns the classes parsed without error, in source order.
 std::vector<Class_> FileParser::parse_file() {
-  current_ = lex();
+  lex(*current_);
   std::vector<Class_> classes;
   do {
     int base_depth = brace_depth_;
@@ -389,7 +395,7 @@ std::vector<Class_> FileParser::parse_file() {
 
 // class ::= CLASS TYPEID [ INHERITS TYPEID ] '{' { feature ';' } '}'
 Class_ FileParser::parse_class() {
-  int line = current_.line;
+  int line = current_->line;
   if (!expect(CLASS, "a class")) return nullptr;
   Symbol name = expect_type("a type name after 'class'");
   if (name == nullptr) return nullptr;
@@ -429,7 +435,7 @@ Features FileParser::parse_features() {
 // The slip of several expressions where one stands, shown by a ';' after the first of them. After
 // a '}' the ';' more likely follows a block whose closing brace is missing, so no note then.
 Slip FileParser::several_expressions() const {
-  return Slip{previous_.code == '}' ? no_token : ';', nullptr, one_expression};
+  return Slip{previous_->code == '}' ? no_token : ';', nullptr, one_expression};
 }
 
 // The ';' after a method or an attribute.
@@ -453,7 +459,7 @@ Feature FileParser::parse_feature() {
 
 // method ::= OBJECTID '(' [ formal { ',' formal } ] ')' ':' TYPEID '{' expr '}'
 Feature FileParser::parse_method() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   if (!expect('(', "'(' after the method's name")) return nullptr;
   Formals formals = parse_formals();
@@ -472,7 +478,7 @@ Feature FileParser::parse_method() {
 
 // attribute ::= OBJECTID ':' TYPEID [ ASSIGN expr ]
 Feature FileParser::parse_attribute() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   if (!expect(':', "':' or '(' after the feature's name", {{TYPEID, nullptr, declaration}}))
     return nullptr;
@@ -498,7 +504,7 @@ Formals FileParser::parse_formals() {
 
 // formal ::= OBJECTID ':' TYPEID
 Formal FileParser::parse_formal() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = expect_name("a parameter's name");
   if (name == nullptr ||
       !expect(':', "':' after the parameter's name", {{TYPEID, nullptr, declaration}}))
@@ -531,14 +537,14 @@ Expression FileParser::parse_expr() {
 
 // comparison ::= sum [ ( '<' | LE | '=' ) sum ]                     level 7, non-associative
 Expression FileParser::parse_comparison() {
-  int line = current_.line;
+  int line = current_->line;
   Expression left = parse_sum();
-  if (left == nullptr || !is_comparison(current_.code)) return left;
-  int op = current_.code;
+  if (left == nullptr || !is_comparison(current_->code)) return left;
+  int op = current_->code;
   advance();
   Expression right = parse_sum();
   if (right == nullptr) return nullptr;
-  if (is_comparison(current_.code)) {
+  if (is_comparison(current_->code)) {
     const char* chain = "comparisons do not chain; add parentheses, as in '(a = b) = c'";
     syntax_error("the end of the comparison", {{any_token, nullptr, chain}});
     return nullptr;
@@ -549,11 +555,11 @@ Expression FileParser::parse_comparison() {
 
 // operand { operator operand }, building left-associated nodes at the line of the first token.
 Expression FileParser::parse_left_associative(Level operand, bool (*is_operator)(int)) {
-  int line = current_.line;
+  int line = current_->line;
   Expression left = (this->*operand)();
   int levels = 0;
-  while (left != nullptr && is_operator(current_.code)) {
-    int op = current_.code;
+  while (left != nullptr && is_operator(current_->code)) {
+    int op = current_->code;
     advance();
     if (!nest()) return nullptr;
     ++levels;
@@ -580,8 +586,8 @@ Expression FileParser::parse_product() {
 // The two prefix operators take the same operands, so they nest in either order.
 Expression FileParser::parse_unary() {
   if (!at(ISVOID) && !at('~')) return parse_postfix();
-  int line = current_.line;
-  int op = current_.code;
+  int line = current_->line;
+  int op = current_->code;
   advance();
   if (!nest()) return nullptr;
   Expression operand = parse_unary();
@@ -593,7 +599,7 @@ Expression FileParser::parse_unary() {
 
 // postfix ::= primary { dispatch }                                  levels 2 and 1, left
 Expression FileParser::parse_postfix() {
-  int line = current_.line;
+  int line = current_->line;
   Expression receiver = parse_primary();
   int levels = 0;
   while (receiver != nullptr && (at('.') || at('@'))) {
@@ -649,7 +655,7 @@ Expressions FileParser::parse_arguments() {
 // primary ::= assignment | call | OBJECTID | INT_CONST | STR_CONST | BOOL_CONST | if | while
 //           | block | let | case | new | not | '(' expr ')'
 Expression FileParser::parse_primary() {
-  switch (current_.code) {
+  switch (current_->code) {
     case OBJECTID: return parse_name();
     case INT_CONST: case STR_CONST: case BOOL_CONST: return parse_constant();
     case IF: return parse_if();
@@ -671,13 +677,13 @@ Expression FileParser::parse_name() {
   int next = peek();
   if (next == ASSIGN) return parse_assign();
   if (next == '(') return parse_call();
-  set_line(current_.line);
+  set_line(current_->line);
   return object(take_symbol());
 }
 
 // assignment ::= OBJECTID ASSIGN expr                               level 9, right-associative
 Expression FileParser::parse_assign() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   advance();
   Expression value = parse_expr();
@@ -689,7 +695,7 @@ Expression FileParser::parse_assign() {
 // call ::= OBJECTID arguments
 // A call without receiver is a dispatch to self, the receiver taking the line of the name.
 Expression FileParser::parse_call() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   Expressions args = parse_arguments();
   if (args == nullptr) return nullptr;
@@ -700,7 +706,7 @@ Expression FileParser::parse_call() {
 
 // constant ::= INT_CONST | STR_CONST | BOOL_CONST
 Expression FileParser::parse_constant() {
-  Token token = current_;
+  const Token& token = *current_;  // kept, as the previous token, by advance()
   advance();
   set_line(token.line);
   if (token.code == INT_CONST) {
@@ -718,7 +724,7 @@ Expression FileParser::parse_constant() {
 
 // if ::= IF expr THEN expr ELSE expr FI
 Expression FileParser::parse_if() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression predicate = parse_expr();
   if (predicate == nullptr || !expect(THEN, "'then' after the condition")) return nullptr;
@@ -743,7 +749,7 @@ Expression FileParser::parse_if() {
 
 // while ::= WHILE expr LOOP expr POOL
 Expression FileParser::parse_while() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression predicate = parse_expr();
   if (predicate == nullptr || !expect(LOOP, "'loop' after the condition")) return nullptr;
@@ -756,7 +762,7 @@ Expression FileParser::parse_while() {
 
 // block ::= '{' expr ';' { expr ';' } '}'
 Expression FileParser::parse_block() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expressions body = nullptr;
   do {
@@ -773,7 +779,7 @@ Expression FileParser::parse_block() {
 
 // let ::= LET binding { ',' binding } IN expr
 Expression FileParser::parse_let() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   return parse_let_binding(line);
 }
@@ -793,7 +799,7 @@ Expression FileParser::parse_let_binding(int line) {
   Expression body = nullptr;
   if (accept(',')) {
     if (!nest()) return nullptr;
-    body = parse_let_binding(current_.line);
+    body = parse_let_binding(current_->line);
     unnest(1);
   } else if (expect(IN, "'in' or ',' after the variable", {{'=', nullptr, initial_value}})) {
     body = parse_expr();
@@ -805,7 +811,7 @@ Expression FileParser::parse_let_binding(int line) {
 
 // case ::= CASE expr OF branch ';' { branch ';' } ESAC
 Expression FileParser::parse_case() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression subject = parse_expr();
   if (subject == nullptr || !expect(OF, "'of' after the expression of the 'case'")) return nullptr;
@@ -824,7 +830,7 @@ Expression FileParser::parse_case() {
 
 // branch ::= OBJECTID ':' TYPEID DARROW expr
 Case FileParser::parse_branch() {
-  int line = current_.line;
+  int line = current_->line;
   if (at(ESAC)) {
     syntax_error("a branch 'name : Type => expression'",
                  {{ESAC, nullptr, "a 'case' has at least one branch"}});
@@ -846,7 +852,7 @@ Case FileParser::parse_branch() {
 
 // new ::= NEW TYPEID
 Expression FileParser::parse_new() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Symbol type = expect_type("a type name after 'new'");
   if (type == nullptr) return nullptr;
@@ -856,7 +862,7 @@ Expression FileParser::parse_new() {
 
 // not ::= NOT expr                                                  level 8, prefix
 Expression FileParser::parse_not() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression operand = parse_expr();
   if (operand == nullptr) return nullptr;

@@ -216,17 +216,16 @@ LexicalError lexical_error(const ErrorTokens& tokens, const LineWindow& source) 
   return LexicalError{tokens.found.value.error_msg, {}, 1};
 }
 
-Token scanned_token(int code, int line) {
-  Token token;
+void scan_token(Token& token, int code, int line) {
   token.code = code;
   token.value = vorn_yylval;
   token.line = line;
   token.place = vorn_token_place();
+  token.byte = 0;
   if (code == ERROR && (token.value.error_msg[0] == 0 || token.value.error_msg[1] == 0)) {
     token.byte = token.value.error_msg[0];  // the scanner reuses the text of invalid characters
     token.value.error_msg = nullptr;
   }
-  return token;
 }
 
 std::string token_in_words(const Token& token) {

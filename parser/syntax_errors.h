@@ -19,8 +19,9 @@ struct Token {
   bool reported = false;  // an error has been reported at this token
 };
 
-// A token made of what vorn_yylex just returned (code) and left in vorn_yylval, at `line`.
-Token scanned_token(int code, int line);
+// Makes `token` the one that vorn_yylex just returned (code) and left in vorn_yylval, at `line`;
+// its `reported` is left to the caller.
+void scan_token(Token& token, int code, int line);
 
 // The token as a user names it: "name 'x'", "type 'Int'", "integer 42", "string \"a\"",
 // "boolean true", "keyword 'fi'", "'<-'", "end of file".
