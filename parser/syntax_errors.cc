@@ -82,10 +82,15 @@ std::string lower(std::string text) {
   return text;
 }
 
-// "x <- x + 1", with the name before the operator when there is one.
-std::string increment_example(const Token& name, int op) {
-  std::string x = name.code == OBJECTID ? symbol_text(name) : "x";
-  return "'" + x + " <- " + x + " " + static_cast<char>(op) + " 1'";
+std::string name_or_x(const Token& name) {
+  return name.code == OBJECTID ? symbol_text(name) : "x";
+}
+
+// The note for "x op= y": "there is no '+=' operator; 'x += y' is written 'x <- x + y'".
+std::string update_note(const std::string& x, char op) {
+  std::string op_equals = std::string(1, op) + "=";
+  return "there is no '" + op_equals + "' operator; '" + x + " " + op_equals + " y' is written '" +
+         x + " <- " + x + " " + op + " y'";
 }
 
 bool is_arithmetic(int code) { return code == '+' || code == '-' || code == '*' || code == '/'; }
@@ -98,10 +103,10 @@ void operator_slips(const ErrorTokens& t, std::vector<std::string>& notes) {
   if (found.code == '=' && t.previous.code == '=' && joined)
     notes.push_back("equality is written '='");
   if (found.code == '=' && is_arithmetic(t.previous.code) && joined)
-    notes.push_back(std::string("there is no '") + static_cast<char>(t.previous.code) +
-                    "=' operator; write " + increment_example(t.two_back, t.previous.code));
+    notes.push_back(update_note(name_or_x(t.two_back), static_cast<char>(t.previous.code)));
   if (found.code == '+' && t.previous.code == '+' && joined)
-    notes.push_back("there is no '++' operator; write " + increment_example(t.two_back, '+'));
+    notes.push_back("there is no '++' operator; '" + name_or_x(t.two_back) + "++' is written '" +
+                    name_or_x(t.two_back) + " <- " + name_or_x(t.two_back) + " + 1'");
   bool boolean_type = found.code == TYPEID && (lower(symbol_text(found)) == "true" ||
                                                lower(symbol_text(found)) == "false");
   if (boolean_type)
