@@ -42,7 +42,8 @@ void trim_split_sequences(LineWindow& w) {
   for (size_t back = 1; back <= 3 && back <= t.size(); ++back) {
     auto c = static_cast<unsigned char>(t[t.size() - back]);
     if (is_continuation(c)) continue;
-    if (c >= 0xc0) t.resize(t.size() - back);  // a lead byte whose sequence was cut
+    size_t wanted = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    if (back < wanted) t.resize(t.size() - back);  // a lead byte whose sequence was cut
     return;
   }
 }

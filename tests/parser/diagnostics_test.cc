@@ -92,7 +92,7 @@ struct WindowRow {
 
 TEST(Diagnostics, LongLinesShowAWindowAroundTheColumn) {
   std::string long_line = std::string(139, 'a') + "\xc3\xa9" + std::string(59, 'b') + "HERE" +
-                          std::string(200, 'c');
+                          std::string(85, 'c') + "\xe2\x80\x9c" + std::string(112, 'd');
   std::string text = "first\nsecond line\r\n" + long_line + "\nlast";
   long long third = 19;
   char path[] = "/tmp/vorn_window_XXXXXX";
@@ -104,7 +104,9 @@ TEST(Diagnostics, LongLinesShowAWindowAroundTheColumn) {
       {6, 3, "second line", 0, false, false},
       {third, 1, long_line.substr(0, 150), 0, false, true},
       {third, 110, long_line.substr(0, 150), 0, false, true},
-      {third, 201, long_line.substr(141, 149), 141, true, true},
+      {third, 201, long_line.substr(141, 148), 141, true, true},  // both cuts split a character
+      {third, 202, long_line.substr(141, 148), 141, true, true},
+      {third, 203, long_line.substr(142, 150), 142, true, true},  // ends with a whole character
       {third + static_cast<long long>(long_line.size()) + 1, 2, "last", 0, false, false},
   };
   for (const WindowRow& row : rows) {
