@@ -77,8 +77,6 @@ const char initial_value[] =
 const char declaration[] = "a declaration is written 'name : Type'";
 const char upper_case_type[] = "type names begin with an upper-case letter";
 
-const Slip type_slips[] = {{OBJECTID, nullptr, upper_case_type}};
-
 class FileParser {
  public:
   FileParser(const char* filename, int source_fd, std::ostream& errors)
@@ -181,9 +179,8 @@ class FileParser {
 // Tokens
 
 // Reads the next token from the scanner into `token`, with the scanner's line count restored
-// around the call. An
-// invalid character that the report of the one before covers (the rest of a UTF-8 character,
-// the second '&' of "&&") counts as reported.
+// around the call. An invalid character that the report of one before it covers (the rest of a
+// UTF-8 character, the second '&' of "&&") counts as reported.
 void FileParser::lex(Token& token) {
   curr_lineno = scanner_line_;
   int code = vorn_yylex();
@@ -300,10 +297,11 @@ void FileParser::syntax_error(const std::string& expected, Slips slips, bool exp
   ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
   std::vector<std::string> common = slip_notes(tokens, expression);
   d.notes.insert(d.notes.end(), common.begin(), common.end());
-  if (is_arrow(tokens)) d.length = 2;
+  bool arrow = is_arrow(tokens);  // "->": the report covers the '>' too
+  if (arrow) d.length = 2;
   emit(d);
   current_->reported = true;
-  if (is_arrow(tokens)) cover(2);
+  if (arrow) cover(2);
 }
 
 // Reports the lexical error token at hand, once: where its string, comment or character begins.
@@ -624,7 +622,7 @@ Expression FileParser::parse_dispatch(Expression receiver, int line) {
   if (!at('(')) {
     std::string call = "a method is called with parentheses, also without arguments: '" +
                        std::string(name->get_string()) + "()'";
-    const char* attribute = "an attribute is read by its name alone, in its class and its heirs";
+    const char* attribute = "an attribute is read by its name alone, within its class and subclasses";
     syntax_error("'(' after the method's name",
                  {{any_token, nullptr, call.c_str()}, {any_token, nullptr, attribute}});
     return nullptr;
