@@ -622,7 +622,8 @@ Expression FileParser::parse_dispatch(Expression receiver, int line) {
   if (!at('(')) {
     std::string call = "a method is called with parentheses, also without arguments: '" +
                        std::string(name->get_string()) + "()'";
-    const char* attribute = "an attribute is read by its name alone, within its class and subclasses";
+    const char* attribute =
+        "an attribute is read by its name alone, within its class and subclasses";
     syntax_error("'(' after the method's name",
                  {{any_token, nullptr, call.c_str()}, {any_token, nullptr, attribute}});
     return nullptr;
