@@ -3,9 +3,10 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,31 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   }
 }
 
+// Whether text is "vornc {major}.{minor}.{patch}", then optionally " (commit {12 hex digits})"
+// or " (commit {12 hex digits}-dirty)", then a newline.
+bool is_version_line(const std::string& text) {
+  std::istringstream in(text);
+  std::string name, version, rest;
+  in >> name >> version;
+  std::getline(in, rest);
+  int dots = 0;
+  for (char c : version) {
+    if (c == '.') ++dots;
+    else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  if (name != "vornc" || dots != 2 || text.back() != '\n') return false;
+  if (rest.empty()) return true;
+  if (rest.rfind(" (commit ", 0) != 0 || rest.back() != ')') return false;
+  std::string commit = rest.substr(9, rest.size() - 10);
+  if (commit.size() == 18 && commit.compare(12, 6, "-dirty") == 0) commit.resize(12);
+  return commit.size() == 12 && commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 // --version names the version, and the commit when vornc was built from a checkout.
 TEST(VorncCommandLine, VersionNamesTheCommitOfACheckout) {
   RunResult result = run_program({program_path("vornc"), "--version"}, source_dir());
   EXPECT_EQ(0, result.status);
-  std::regex version("vornc [0-9]+\\.[0-9]+\\.[0-9]+( \\(commit [0-9a-f]{12}(-dirty)?\\))?\n");
-  EXPECT_TRUE(std::regex_match(result.out, version)) << result.out;
+  EXPECT_TRUE(is_version_line(result.out)) << result.out;
   bool checkout = file_exists(source_dir() + "/.git") &&
                   std::system("git --version >/dev/null 2>&1") == 0;
   EXPECT_EQ(checkout, result.out.find("(commit ") != std::string::npos) << result.out;

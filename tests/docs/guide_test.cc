@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,42 +177,63 @@ TEST(Guide, EveryExampleDoesWhatTheGuideSays) {
   if (update_mode() && spim) update_guide(lines, examples, runs);
 }
 
-// The messages of the guide's tables of messages, as patterns.
-std::vector<std::pair<std::string, std::regex>> table_messages(
-    const std::vector<std::string>& lines) {
-  std::vector<std::pair<std::string, std::regex>> messages;
+// The messages of the guide's tables of messages.
+std::vector<std::string> table_messages(const std::vector<std::string>& lines) {
+  std::vector<std::string> messages;
   bool in_table = false;
   for (const std::string& line : lines) {
     if (line.rfind("| Message", 0) == 0) in_table = true;
     if (line.rfind("|", 0) != 0) in_table = false;
-    if (!in_table || line.rfind("| `", 0) != 0) continue;
-    size_t end = line.find("` |");
-    std::string message = line.substr(3, end - 3);
-    std::string pattern;
-    for (size_t i = 0; i < message.size(); ++i) {
-      if (message[i] == '{') {
-        pattern += ".+";
-        i = message.find('}', i);
-      } else {
-        if (std::string("\\^$.|?*+()[]{}").find(message[i]) != std::string::npos) pattern += '\\';
-        pattern += message[i];
-      }
-    }
-    messages.emplace_back(message, std::regex(pattern));
+    if (in_table && line.rfind("| `", 0) == 0)
+      messages.push_back(line.substr(3, line.find("` |") - 3));
   }
   return messages;
+}
+
+// The text of `message` between its {words}.
+std::vector<std::string> pieces_of(const std::string& message) {
+  std::vector<std::string> pieces;
+  for (size_t i = 0;;) {
+    size_t open = message.find('{', i);
+    pieces.push_back(message.substr(i, open - i));
+    if (open == std::string::npos) return pieces;
+    i = message.find('}', open) + 1;
+  }
+}
+
+// Whether `line` holds `message`, in which each {word} stands for one character or more. Each
+// piece after the first is taken at its earliest place, which leaves the most room to the rest.
+bool shows(const std::string& line, const std::string& message) {
+  std::vector<std::string> pieces = pieces_of(message);
+  for (size_t start = line.find(pieces[0]); start != std::string::npos;
+       start = line.find(pieces[0], start + 1)) {
+    size_t at = start + pieces[0].size();
+    bool fits = true;
+    for (size_t k = 1; k < pieces.size() && fits; ++k) {
+      size_t found = pieces[k].empty() ? (at < line.size() ? line.size() : std::string::npos)
+                                       : line.find(pieces[k], at + 1);
+      fits = found != std::string::npos;
+      at = found + pieces[k].size();
+    }
+    if (fits) return true;
+  }
+  return false;
 }
 
 TEST(Guide, EveryMessageOfItsTablesIsShownByAnExample) {
   std::vector<std::string> lines = lines_of(read_file(guide_path()));
   std::vector<Block> blocks = fenced_blocks(lines);
-  std::string shown;
+  std::vector<std::string> shown;
   for (const Block& b : blocks)
-    if (b.kind == "output" || b.kind == "stderr" || b.kind == "compile-errors") shown += b.text;
-  auto messages = table_messages(lines);
+    if (b.kind == "output" || b.kind == "stderr" || b.kind == "compile-errors")
+      for (const std::string& line : lines_of(b.text)) shown.push_back(line);
+  std::vector<std::string> messages = table_messages(lines);
   EXPECT_GT(messages.size(), 30u);
-  for (const auto& m : messages)
-    EXPECT_TRUE(std::regex_search(shown, m.second)) << "no example shows `" << m.first << "`";
+  for (const std::string& message : messages) {
+    bool found = false;
+    for (const std::string& line : shown) found = found || shows(line, message);
+    EXPECT_TRUE(found) << "no example shows `" << message << "`";
+  }
 }
 
 }  // namespace

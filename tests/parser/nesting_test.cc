@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -48,6 +47,13 @@ RunResult parse_source(const std::string& source) {
   return result;
 }
 
+// A report line on line 1 with its column written as N.
+std::string masked_column(const std::string& line) {
+  const std::string first_line = "deep.vorn:1:";
+  if (line.rfind(first_line, 0) != 0) return line;
+  return first_line + "N" + line.substr(line.find(':', first_line.size()));
+}
+
 // The report lines of an error stream (each report's source and caret lines left out), the
 // column of a report on line 1 written as N, since it depends on the kind of nesting.
 std::string report_lines(const std::string& err) {
@@ -55,8 +61,7 @@ std::string report_lines(const std::string& err) {
   std::string line, reports;
   while (std::getline(in, line))
     if (line.rfind("deep.vorn:", 0) == 0)
-      reports +=
-          std::regex_replace(line, std::regex("^deep.vorn:1:[0-9]+:"), "deep.vorn:1:N:") + "\n";
+      reports += masked_column(line) + "\n";
   return reports;
 }
 
