@@ -7,6 +7,5 @@
 // it finds errors; otherwise every expression now carries its type.
 int semant_mode(Program program, const CompileOptions&) {
   program->semant();
-  program->dump_with_types(std::cout, 0);
-  return 0;
+  return write_output("-", [program](std::ostream& s) { program->dump_with_types(s, 0); });
 }
