@@ -36,6 +36,30 @@ void emit_compare_branch(const char* mnemonic, const char* a, const char* b, int
   s << "\n";
 }
 
+// Whether value fits the signed 16-bit immediate of an instruction: an offset of lw and sw, the
+// immediate of addiu.
+bool fits_16_bits(long long value) { return value >= -32768 && value <= 32767; }
+
+// The register that takes base + offset for a load whose offset does not fit: dest itself,
+// unless dest is the base.
+const char* far_load_scratch(const char* dest, const char* base) {
+  if (!same_register(dest, base)) return dest;
+  return same_register(base, "$t2") ? "$t1" : "$t2";
+}
+
+// The register that takes base + offset for a store whose offset does not fit, or an immediate
+// for addiu: $t1, or $t2 where $t1 is an operand. Generated code keeps no value in $t1 or $t2
+// across a store or a change of $sp.
+const char* far_scratch(const char* a, const char* b) {
+  return same_register(a, "$t1") || same_register(b, "$t1") ? "$t2" : "$t1";
+}
+
+// scratch = base + bytes, for an access whose offset does not fit.
+void emit_far_address(const char* scratch, int bytes, const char* base, std::ostream& s) {
+  emit_load_imm(scratch, bytes, s);
+  emit_addu(scratch, scratch, base, s);
+}
+
 void emit_compare_imm_branch(const char* mnemonic, const char* reg, int value, int n,
                              std::ostream& s) {
   instruction(mnemonic, s) << reg << " " << value << " ";
@@ -46,10 +70,20 @@ void emit_compare_imm_branch(const char* mnemonic, const char* reg, int value, i
 }  // namespace
 
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_load_scratch(dest, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_load(dest, 0, scratch, s);
+  }
   instruction("lw", s) << dest << " " << offset * word_size << "(" << base << ")\n";
 }
 
 void emit_store(const char* src, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_scratch(src, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_store(src, 0, scratch, s);
+  }
   instruction("sw", s) << src << " " << offset * word_size << "(" << base << ")\n";
 }
 
@@ -124,6 +158,11 @@ void emit_binop(const char* op, const char* dest, const char* src1, const char* 
 }
 
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  if (!fits_16_bits(imm)) {
+    const char* scratch = same_register(dest, src) ? far_scratch(dest, src) : dest;
+    emit_load_imm(scratch, imm, s);
+    return emit_addu(dest, src, scratch, s);
+  }
   instruction("addiu", s) << dest << " " << src << " " << imm << "\n";
 }
 

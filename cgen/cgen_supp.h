@@ -51,7 +51,9 @@ constexpr const char* class_object_table = "class_objTab";
 
 }  // namespace runtime_names
 
-// Loads and stores; offset counts words and is printed as 4 * offset bytes.
+// Loads and stores; offset counts words and is printed as 4 * offset bytes. A byte offset that
+// does not fit in 16 bits is added to the base in a register first (three lines): dest for a
+// load (another scratch register when dest is the base), $t1 or $t2 for a store.
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s);
 void emit_store(const char* src, int offset, const char* base, std::ostream& s);
 
@@ -76,6 +78,8 @@ void emit_div(const char* dest, const char* src1, const char* src2, std::ostream
 // op holds the mnemonic between tabs, for example "\tadd\t".
 void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
                 std::ostream& s);
+// An immediate that does not fit in 16 bits is loaded into a register first and added with
+// addu (two lines): into dest, or $t1 or $t2 when dest is src.
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s);
 void emit_sll(const char* dest, const char* src, int amount, std::ostream& s);
 

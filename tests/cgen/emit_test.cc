@@ -106,6 +106,43 @@ TEST(Emit, EveryEmitterWritesItsExactText) {
   for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
 }
 
+// Offsets and immediates keep their one line while they fit in 16 bits (-32768 to 32767) and go
+// through a register beyond, never clobbering an operand.
+TEST(Emit, OffsetsAndImmediatesBeyondSixteenBits) {
+  const EmitCase cases[] = {
+      {"load at the top", [](std::ostream& s) { emit_load("$a0", 8191, "$fp", s); },
+       "\tlw\t$a0 32764($fp)\n"},
+      {"load beyond", [](std::ostream& s) { emit_load("$a0", 8192, "$fp", s); },
+       "\tli\t$a0 32768\n\taddu\t$a0 $a0 $fp\n\tlw\t$a0 0($a0)\n"},
+      {"load at the bottom", [](std::ostream& s) { emit_load("$a0", -8192, "$fp", s); },
+       "\tlw\t$a0 -32768($fp)\n"},
+      {"load below", [](std::ostream& s) { emit_load("$a0", -8193, "$fp", s); },
+       "\tli\t$a0 -32772\n\taddu\t$a0 $a0 $fp\n\tlw\t$a0 0($a0)\n"},
+      {"load into its base", [](std::ostream& s) { emit_load("$t1", 8192, "$t1", s); },
+       "\tli\t$t2 32768\n\taddu\t$t2 $t2 $t1\n\tlw\t$t1 0($t2)\n"},
+      {"load into its base $t2", [](std::ostream& s) { emit_load("$t2", 8192, "$t2", s); },
+       "\tli\t$t1 32768\n\taddu\t$t1 $t1 $t2\n\tlw\t$t2 0($t1)\n"},
+      {"store at the top", [](std::ostream& s) { emit_store("$a0", 8191, "$s0", s); },
+       "\tsw\t$a0 32764($s0)\n"},
+      {"store beyond", [](std::ostream& s) { emit_store("$a0", 8192, "$s0", s); },
+       "\tli\t$t1 32768\n\taddu\t$t1 $t1 $s0\n\tsw\t$a0 0($t1)\n"},
+      {"store of $t1", [](std::ostream& s) { emit_store("$t1", 8192, "$fp", s); },
+       "\tli\t$t2 32768\n\taddu\t$t2 $t2 $fp\n\tsw\t$t1 0($t2)\n"},
+      {"addiu at the bottom", [](std::ostream& s) { emit_addiu("$sp", "$sp", -32768, s); },
+       "\taddiu\t$sp $sp -32768\n"},
+      {"addiu below", [](std::ostream& s) { emit_addiu("$sp", "$sp", -32772, s); },
+       "\tli\t$t1 -32772\n\taddu\t$sp $sp $t1\n"},
+      {"addiu at the top", [](std::ostream& s) { emit_addiu("$sp", "$sp", 32767, s); },
+       "\taddiu\t$sp $sp 32767\n"},
+      {"addiu beyond into another register",
+       [](std::ostream& s) { emit_addiu("$a1", "$s0", 32768, s); },
+       "\tli\t$a1 32768\n\taddu\t$a1 $s0 $a1\n"},
+      {"addiu beyond on $t1", [](std::ostream& s) { emit_addiu("$t1", "$t1", 40000, s); },
+       "\tli\t$t2 40000\n\taddu\t$t1 $t1 $t2\n"},
+  };
+  for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+}
+
 TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {
   cgen_debug = 1;
   testing::internal::CaptureStderr();
@@ -227,6 +264,41 @@ TEST(Frames, PrologueAndEpilogueOfAMethodWithoutTemporaries) {
                           "\taddiu\t$sp $sp -16\n"));
   EXPECT_TRUE(ends_with(emitted([](std::ostream& s) { function_epilogue(1, 2, s); }),
                         "\taddiu\t$sp $sp 24\n\tjr\t$ra\t\n"));
+}
+
+// The largest frame whose offsets all fit, and the next ones: 8189 temporaries still lower $sp
+// with addiu (-32768) but save $fp beyond 32767; 8188 temporaries and formals pop 32768 bytes.
+TEST(Frames, FramesBeyondSixteenBitOffsets) {
+  EXPECT_EQ(
+      "\taddiu\t$sp $sp -32764\n\tsw\t$fp 32764($sp)\n\tsw\t$s0 32760($sp)\n"
+      "\tsw\t$ra 32756($sp)\n\taddiu\t$fp $sp 4\n\tmove\t$s0 $a0\n",
+      emitted([](std::ostream& s) { function_prologue(8188, s); }));
+  EXPECT_EQ(
+      "\taddiu\t$sp $sp -32768\n"
+      "\tli\t$t1 32768\n\taddu\t$t1 $t1 $sp\n\tsw\t$fp 0($t1)\n"
+      "\tsw\t$s0 32764($sp)\n\tsw\t$ra 32760($sp)\n\taddiu\t$fp $sp 4\n\tmove\t$s0 $a0\n",
+      emitted([](std::ostream& s) { function_prologue(8189, s); }));
+  EXPECT_TRUE(starts_with(emitted([](std::ostream& s) { function_prologue(8190, s); }),
+                          "\tli\t$t1 -32772\n\taddu\t$sp $sp $t1\n"));
+  EXPECT_EQ(
+      "\tlw\t$fp 32764($sp)\n\tlw\t$s0 32760($sp)\n\tlw\t$ra 32756($sp)\n"
+      "\taddiu\t$sp $sp 32764\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(8188, 0, s); }));
+  EXPECT_EQ(
+      "\tlw\t$fp 12($sp)\n\tlw\t$s0 8($sp)\n\tlw\t$ra 4($sp)\n"
+      "\tli\t$t1 32768\n\taddu\t$sp $sp $t1\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(0, 8189, s); }));
+  EXPECT_EQ(
+      "\tli\t$fp 32768\n\taddu\t$fp $fp $sp\n\tlw\t$fp 0($fp)\n"
+      "\tlw\t$s0 32764($sp)\n\tlw\t$ra 32760($sp)\n"
+      "\tli\t$t1 32768\n\taddu\t$sp $sp $t1\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(8189, 0, s); }));
+  cgen_Memmgr = 1;
+  std::string clearing = emitted([](std::ostream& s) { function_prologue(8192, s); });
+  cgen_Memmgr = 0;
+  EXPECT_TRUE(ends_with(clearing,
+                        "\tsw\t$zero 32764($sp)\n"
+                        "\tli\t$t1 32768\n\taddu\t$t1 $t1 $sp\n\tsw\t$zero 0($t1)\n"));
 }
 
 TEST(Frames, CollectorFlagsInThePrologueAndEpilogue) {
