@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cgen/cgen.h"
 #include "cgen/cgen_supp.h"
@@ -141,6 +142,79 @@ TEST(Emit, OffsetsAndImmediatesBeyondSixteenBits) {
        "\tli\t$t2 40000\n\taddu\t$t1 $t1 $t2\n"},
   };
   for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+}
+
+// text with the number of every "skip{k}" label replaced by '#'.
+std::string without_skip_numbers(std::string text) {
+  for (size_t at = text.find("skip"); at != std::string::npos; at = text.find("skip", at + 4)) {
+    size_t digits = text.find_first_not_of("0123456789", at + 4);
+    text.replace(at + 4, digits - (at + 4), "#");
+  }
+  return text;
+}
+
+// A branch to a label beyond a branch's reach becomes a jump, over which the opposite branch
+// skips; branches to other labels keep their one line.
+TEST(Emit, BranchesToLabelsBeyondReachJump) {
+  set_long_branch_labels({3});
+  const EmitCase cases[] = {
+      {"branch", [](std::ostream& s) { emit_branch(3, s); }, "\tj\tlabel3\n"},
+      {"beqz", [](std::ostream& s) { emit_beqz("$t1", 3, s); },
+       "\tbnez\t$t1 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"beq", [](std::ostream& s) { emit_beq("$t1", "$zero", 3, s); },
+       "\tbne\t$t1 $zero skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bne", [](std::ostream& s) { emit_bne("$a0", "$zero", 3, s); },
+       "\tbeq\t$a0 $zero skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bleq", [](std::ostream& s) { emit_bleq("$t1", "$t2", 3, s); },
+       "\tbgt\t$t1 $t2 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"blt", [](std::ostream& s) { emit_blt("$t1", "$t2", 3, s); },
+       "\tbge\t$t1 $t2 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"blti", [](std::ostream& s) { emit_blti("$t2", 4, 3, s); },
+       "\tbge\t$t2 4 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bgti", [](std::ostream& s) { emit_bgti("$t2", 9, 3, s); },
+       "\tble\t$t2 9 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"another label", [](std::ostream& s) { emit_beqz("$t1", 4, s); }, "\tbeqz\t$t1 label4\n"},
+  };
+  for (const EmitCase& c : cases)
+    EXPECT_EQ(c.expected, without_skip_numbers(emitted(c.emit))) << "emitter: " << c.name;
+  std::string twice = emitted([](std::ostream& s) {
+    emit_beqz("$t1", 3, s);
+    emit_beqz("$t1", 3, s);
+  });
+  std::string first_line = twice.substr(0, twice.find('\n'));
+  EXPECT_EQ(std::string::npos, twice.find(first_line, 1)) << "each long branch has its own skip label";
+  set_long_branch_labels({});
+  EXPECT_EQ("\tb\tlabel3\n", emitted([](std::ostream& s) { emit_branch(3, s); }));
+}
+
+// Code of n lines of the given text.
+std::string repeated(const std::string& line, int n) {
+  std::string text;
+  for (int i = 0; i < n; i++) text += line;
+  return text;
+}
+
+// Each line counts at the most machine instructions it can assemble to: 17,000 loads (two
+// each) put a label beyond reach, 17,000 moves (one each) do not.
+TEST(Emit, FindsTheLabelsBeyondTheReachOfTheirBranches) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::vector<int> far;
+  };
+  const std::string loads = repeated("\tlw\t$a0 0($fp)\n", 17000);
+  const std::string moves = repeated("\tmove\t$a0 $s0\n", 17000);
+  const Row rows[] = {
+      {"forward, near", "\tbeqz\t$t1 label1\n" + moves + "label1:\n", {}},
+      {"forward, far", "\tbeqz\t$t1 label1\n" + loads + "label1:\n", {1}},
+      {"backward, far", "label2:\n" + loads + "\tb\tlabel2\n", {2}},
+      {"two-operand and immediate branches",
+       "\tblt\t$t2 4 label3\n\tble\t$t1 $t2 label4\n" + loads + "label3:\nlabel4:\n", {3, 4}},
+      {"jumps and calls are no branches", "\tj\tlabel5\n\tjal\tlabel5\n" + loads + "label5:\n", {}},
+      {"comments count nothing", "\tbeqz\t$t1 label6\n" + repeated("#\tmove\t$a0 $a0\n", 40000) + "label6:\n", {}},
+      {"short text", "\tbeqz\t$t1 label7\nlabel7:\n", {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.far, far_branch_targets(row.text)) << row.name;
 }
 
 TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {

@@ -1,7 +1,8 @@
 // Frames, objects and dispatch tables whose byte offsets outgrow the 16-bit immediates of lw, sw
-// and addiu: the assembly keeps its one-line forms up to the boundary and loads the offset into a
-// register beyond it, and such programs run with the same output under every collector flag.
-// The programs are generated here, from their sizes.
+// and addiu, and bodies too long for the 16-bit offset of a branch: the assembly keeps its
+// one-line forms up to the boundary and loads the offset into a register (or jumps) beyond it,
+// and such programs run with the same output under every collector flag. The programs are
+// generated here, from their sizes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +132,31 @@ TEST(LargeOffsets, OneLineFormsUpToTheBoundaryAndRegistersBeyond) {
   }
 }
 
+// A conditional, a loop and a case whose parts each hold `calls` calls of out_string: about
+// 14 machine instructions each, so 3,000 put their labels beyond a branch's 16-bit reach.
+std::string branches_program(int calls) {
+  auto block = [calls](const char* text) {
+    return "{ " + joined(calls, [text](int) { return std::string("out_string(\"") + text + "\"); "; }) + "}";
+  };
+  return "class Main inherits IO {\n  n : Int;\n  main() : Object { {\n"
+         "    if n = 0 then " + block("a") + " else out_string(\"else\") fi;\n"
+         "    while n < 2 loop { n <- n + 1; " + block("b") + "; } pool;\n"
+         "    case n of x : Int => " + block("c") + "; o : Object => out_string(\"o\"); esac;\n"
+         "    out_string(\"\\n\");\n  } };\n};\n";
+}
+
+// Branches keep their one line while their labels are within reach; beyond, they jump.
+TEST(LargeOffsets, BranchesBeyondReachJump) {
+  std::string near = cgen_test::routine(compile(branches_program(1000), {}), "Main.main");
+  std::string far = cgen_test::routine(compile(branches_program(3000), {}), "Main.main");
+  EXPECT_EQ(std::string::npos, near.find("\tj\t"));
+  EXPECT_NE(std::string::npos, near.find("\tbeqz\t$t1 label"));
+  for (const char* jump : {"\tbnez\t$t1 skip", "\tbne\t$t1 $zero skip", "\tbge\t$t2 3 skip",
+                           "\tble\t$t2 3 skip"})
+    EXPECT_NE(std::string::npos, far.find(jump)) << jump;
+  EXPECT_EQ(std::string::npos, far.find("\tbeqz\t$t1 label"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Runs.
 
@@ -153,9 +179,9 @@ struct RunRow {
 };
 
 // A method of 10,000 formals (the first 1,812 beyond 16-bit offsets), a class of 10,000
-// attributes (from index 8,189 on) and a dispatch table of 8,197 slots. Each program prints
-// digits read from both sides of the boundary, with few allocations: a collection at every
-// allocation scans the whole stack, 10,000 arguments deep.
+// attributes (from index 8,189 on), a dispatch table of 8,197 slots, and a body whose branches
+// jump. Each program prints digits read from both sides of the boundary, with few allocations:
+// a collection at every allocation scans the whole stack, 10,000 arguments deep.
 TEST(LargeOffsets, ProgramsRunUnderEveryCollectorFlag) {
   if (!spim_available()) GTEST_SKIP() << "spim is not installed";
   const std::map<int, int> arguments = {{0, 1}, {1811, 2}, {1812, 3}, {9999, 4}};
@@ -180,6 +206,8 @@ TEST(LargeOffsets, ProgramsRunUnderEveryCollectorFlag) {
          return "  m" + std::to_string(i) + "() : Int { " + value_at(results, i) + " };\n";
        }) + "  main() : Object { out_int(m8184() * 10 + self@Main.m8185()) };\n};\n",
        "12"},
+      {"bodies beyond a branch's reach", branches_program(3000),
+       std::string(3000, 'a') + std::string(6000, 'b') + std::string(3000, 'c') + "\n"},
   };
   const std::vector<std::vector<std::string>> flag_sets = {
       {}, {"-g"}, {"-g", "-t"}, {"-T"}, {"-g", "-t", "-T"}};
@@ -190,7 +218,7 @@ TEST(LargeOffsets, ProgramsRunUnderEveryCollectorFlag) {
       SCOPED_TRACE(std::string(row.name) + (flags.empty() ? "" : " " + flags[0]) +
                    (flags.size() > 1 ? " " + flags[1] : "") + (flags.size() > 2 ? " -T" : ""));
       RunResult r = run_vorn(flags, dir);
-      EXPECT_EQ(row.out, r.out);
+      EXPECT_TRUE(row.out == r.out) << "output starts with: " << r.out.substr(0, 200);
       EXPECT_EQ("", r.err.substr(0, 500));
       EXPECT_EQ(0, r.status);
     }
