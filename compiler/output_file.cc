@@ -141,10 +141,25 @@ struct FinalName {
   std::string path;  // the name of the final target (the name itself when it is no link)
   bool exists = false;
   struct stat info = {};
+  int descriptor = -1;  // the process's own descriptor that a link of /proc names, or -1
 };
 
+// The descriptor that link names when it is one of this process's /proc/{pid}/fd entries (as
+// /dev/stdout and /dev/fd/N are, through their folders), or -1. Such a link's text is no name
+// to follow: it may read "pipe:[4711]", and a file reopened by it would not share the
+// descriptor's offset.
+int own_descriptor_link(const std::string& link) {
+  char folder[PATH_MAX];
+  if (realpath(folder_of(link).c_str(), folder) == nullptr) return -1;
+  if (std::string(folder) != "/proc/" + std::to_string(getpid()) + "/fd") return -1;
+  std::string number = last_component(link);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::atoi(number.c_str());
+}
+
 // Follows path through its symbolic links; a link's relative text is read from the link's own
-// folder. False with errno set when a name cannot be examined or the links go on too long.
+// folder. Stops at a link to one of the process's own descriptors. False with errno set when a
+// name cannot be examined or the links go on too long.
 bool follow_links(const std::string& path, FinalName& final) {
   final.path = path;
   for (int links = 0; links <= max_links; links++) {
@@ -154,6 +169,8 @@ bool follow_links(const std::string& path, FinalName& final) {
     }
     final.exists = true;
     if (!S_ISLNK(final.info.st_mode)) return true;
+    final.descriptor = own_descriptor_link(final.path);
+    if (final.descriptor >= 0) return true;
     char text[PATH_MAX];
     ssize_t size = readlink(final.path.c_str(), text, sizeof text);
     if (size < 0) return false;
@@ -297,12 +314,26 @@ bool OutputFile::open(const std::string& out) {
   }
   FinalName final;
   if (!follow_links(out, final)) return fail(errno);
+  if (final.descriptor >= 0) return open_descriptor(final.descriptor);
   if (final.exists && S_ISDIR(final.info.st_mode)) return fail(EISDIR);
   if (!final.exists || S_ISREG(final.info.st_mode)) return open_pending(final.path);
   int fd = ::open(final.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
   kind_ = Kind::direct;
   fd_ = fd;
+  buffer_.attach(fd_);
+  return true;
+}
+
+// Writes directly to a copy of the process's own descriptor fd (OUT named it through /proc).
+bool OutputFile::open_descriptor(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return fail(errno);
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return fail(errno);
+  kind_ = Kind::direct;
+  fd_ = copy;
   buffer_.attach(fd_);
   return true;
 }

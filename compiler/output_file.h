@@ -8,7 +8,8 @@
 //     system allows it, otherwise a hidden ".vornc-XXXXXX" file of mode 0600; commit() gives it
 //     OUT's name in one step (an earlier OUT is replaced whole, never left half-written);
 //   - a symbolic link: the same for its final target, so the link stays a link;
-//   - a device, a FIFO or a socket: opened and written directly, never replaced;
+//   - a device, a FIFO or a socket: opened and written directly, never replaced; so is one of
+//     the process's own descriptors named through /proc (/dev/stdout, /dev/fd/N);
 //   - a folder: refused.
 // A pending file never outlives the process that made it: the unnamed one vanishes with its
 // descriptor whatever ends the process; the named one is removed by discard(), by the destructor,
@@ -79,6 +80,7 @@ class OutputFile {
  private:
   enum class Kind { none, standard_output, direct, unnamed, named };
 
+  bool open_descriptor(int fd);
   bool open_pending(const std::string& target);
   bool open_named(const std::string& folder);
   bool link_unnamed();

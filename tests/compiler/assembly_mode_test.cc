@@ -59,6 +59,21 @@ TEST(AssemblyMode, WritesTheNamedFileWithOrdinaryPermissions) {
   EXPECT_EQ((std::vector<std::string>{"old.s", "prog.vorn"}), folder_entries(dir));
 }
 
+// /dev/stdout and /dev/fd/N name vornc's own descriptors: written directly, whatever they are
+// open on (here a file of the test's), and never replaced.
+TEST(AssemblyMode, WritesItsOwnDescriptorsDirectly) {
+  std::string dir = work_folder("descriptors");
+  write_file(dir + "/prog.vorn", good_program);
+  std::string assembly = vornc({"-o", "-", "prog.vorn"}, dir).out;
+  RunResult to_stdout = vornc({"-o", "/dev/stdout", "prog.vorn"}, dir);
+  EXPECT_EQ(0, to_stdout.status);
+  EXPECT_EQ(assembly, to_stdout.out);
+  RunResult to_fd = vornc({"-o", "/dev/fd/2", "prog.vorn"}, dir);
+  EXPECT_EQ(0, to_fd.status);
+  EXPECT_EQ(assembly, to_fd.err);
+  EXPECT_EQ((std::vector<std::string>{"prog.vorn"}), folder_entries(dir));
+}
+
 TEST(AssemblyMode, FailedCompilationLeavesTheOutputAlone) {
   std::string dir = work_folder("failed");
   write_file(dir + "/bad.vorn", bad_program);
