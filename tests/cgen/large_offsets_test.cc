@@ -55,8 +55,10 @@ std::string methods_program(int methods) {
          "  main() : Object { m" + std::to_string(methods - 1) + "() };\n};\n";
 }
 
-std::string compile(const std::string& program, const std::vector<std::string>& flags) {
-  std::string dir = fresh_folder("large_offsets");
+// vornc's assembly for program, compiled in a folder of its own named after folder.
+std::string compile(const std::string& folder, const std::string& program,
+                    const std::vector<std::string>& flags) {
+  std::string dir = fresh_folder("large_offsets_" + test_name(folder));
   write_file(dir + "/prog.vorn", program);
   std::vector<std::string> argv = {program_path("vornc")};
   argv.insert(argv.end(), flags.begin(), flags.end());
@@ -123,7 +125,7 @@ TEST(LargeOffsets, OneLineFormsUpToTheBoundaryAndRegistersBeyond) {
   };
   for (const BoundaryRow& row : rows) {
     SCOPED_TRACE(row.name);
-    std::string code = cgen_test::routine(compile(row.program, row.flags), row.label);
+    std::string code = cgen_test::routine(compile(row.name, row.program, row.flags), row.label);
     if (row.whole) {
       EXPECT_EQ(row.expected, code);
     } else {
@@ -147,8 +149,8 @@ std::string branches_program(int calls) {
 
 // Branches keep their one line while their labels are within reach; beyond, they jump.
 TEST(LargeOffsets, BranchesBeyondReachJump) {
-  std::string near = cgen_test::routine(compile(branches_program(1000), {}), "Main.main");
-  std::string far = cgen_test::routine(compile(branches_program(3000), {}), "Main.main");
+  std::string near = cgen_test::routine(compile("near branches", branches_program(1000), {}), "Main.main");
+  std::string far = cgen_test::routine(compile("far branches", branches_program(3000), {}), "Main.main");
   EXPECT_EQ(std::string::npos, near.find("\tj\t"));
   EXPECT_NE(std::string::npos, near.find("\tbeqz\t$t1 label"));
   for (const char* jump : {"\tbnez\t$t1 skip", "\tbne\t$t1 $zero skip", "\tbge\t$t2 3 skip",
@@ -172,57 +174,69 @@ RunResult run_vorn(const std::vector<std::string>& flags, const std::string& dir
   return run_program(argv, dir);
 }
 
-struct RunRow {
-  const char* name;
-  std::string program;
-  std::string out;
-};
-
-// A method of 10,000 formals (the first 1,812 beyond 16-bit offsets), a class of 10,000
-// attributes (from index 8,189 on), a dispatch table of 8,197 slots, and a body whose branches
-// jump. Each program prints digits read from both sides of the boundary, with few allocations:
-// a collection at every allocation scans the whole stack, 10,000 arguments deep.
-TEST(LargeOffsets, ProgramsRunUnderEveryCollectorFlag) {
+// Runs program under every collector flag set; each run must print out and end normally.
+void expect_runs_under_every_flag(const std::string& name, const std::string& program,
+                                  const std::string& out) {
   if (!spim_available()) GTEST_SKIP() << "spim is not installed";
-  const std::map<int, int> arguments = {{0, 1}, {1811, 2}, {1812, 3}, {9999, 4}};
-  const std::map<int, int> attributes = {{0, 1}, {8188, 2}, {8189, 3}, {9999, 4}};
-  const std::map<int, int> results = {{8184, 1}, {8185, 2}};
-  const RunRow rows[] = {
-      {"10,000 formals",
-       "class Main inherits IO {\n  f(" + formal_list(10000) +
-           ") : Int { ((a0 * 10 + a1811) * 10 + a1812) * 10 + a9999 };\n"
-           "  main() : Object { out_int(f(" +
-           joined(10000, [&](int i) { return (i ? ", " : "") + value_at(arguments, i); }) +
-           ")) };\n};\n",
-       "1234"},
-      {"10,000 attributes",
-       "class Main inherits IO {\n" + joined(10000, [&](int i) {
-         return "  a" + std::to_string(i) + " : Int <- " + value_at(attributes, i) + ";\n";
-       }) + "  main() : Object { { a8189 <- a8189 + 1;\n"
-            "    out_int(((a0 * 10 + a8188) * 10 + a8189) * 10 + a9999); } };\n};\n",
-       "1244"},
-      {"8,190 methods",
-       "class Main inherits IO {\n" + joined(8190, [&](int i) {
-         return "  m" + std::to_string(i) + "() : Int { " + value_at(results, i) + " };\n";
-       }) + "  main() : Object { out_int(m8184() * 10 + self@Main.m8185()) };\n};\n",
-       "12"},
-      {"bodies beyond a branch's reach", branches_program(3000),
-       std::string(3000, 'a') + std::string(6000, 'b') + std::string(3000, 'c') + "\n"},
-  };
+  std::string dir = fresh_folder("large_offsets_run_" + test_name(name));
+  write_file(dir + "/prog.vorn", program);
   const std::vector<std::vector<std::string>> flag_sets = {
       {}, {"-g"}, {"-g", "-t"}, {"-T"}, {"-g", "-t", "-T"}};
-  for (const RunRow& row : rows) {
-    std::string dir = fresh_folder("large_offsets_run");
-    write_file(dir + "/prog.vorn", row.program);
-    for (const std::vector<std::string>& flags : flag_sets) {
-      SCOPED_TRACE(std::string(row.name) + (flags.empty() ? "" : " " + flags[0]) +
-                   (flags.size() > 1 ? " " + flags[1] : "") + (flags.size() > 2 ? " -T" : ""));
-      RunResult r = run_vorn(flags, dir);
-      EXPECT_TRUE(row.out == r.out) << "output starts with: " << r.out.substr(0, 200);
-      EXPECT_EQ("", r.err.substr(0, 500));
-      EXPECT_EQ(0, r.status);
-    }
+  for (const std::vector<std::string>& flags : flag_sets) {
+    std::string shown = name;
+    for (const std::string& flag : flags) shown += " " + flag;
+    SCOPED_TRACE(shown);
+    RunResult r = run_vorn(flags, dir);
+    EXPECT_TRUE(out == r.out) << "output starts with: " << r.out.substr(0, 200);
+    EXPECT_EQ("", r.err.substr(0, 500));
+    EXPECT_EQ(0, r.status);
   }
+}
+
+// Each program prints digits read from both sides of a boundary, with few allocations: a
+// collection at every allocation scans the whole stack, which a call of 10,000 arguments fills.
+
+// The first 1,812 formals lie beyond 16-bit offsets from $fp.
+TEST(LargeOffsets, MethodOfTenThousandFormalsRuns) {
+  const std::map<int, int> arguments = {{0, 1}, {1811, 2}, {1812, 3}, {9999, 4}};
+  expect_runs_under_every_flag(
+      "10,000 formals",
+      "class Main inherits IO {\n  f(" + formal_list(10000) +
+          ") : Int { ((a0 * 10 + a1811) * 10 + a1812) * 10 + a9999 };\n"
+          "  main() : Object { out_int(f(" +
+          joined(10000, [&](int i) { return (i ? ", " : "") + value_at(arguments, i); }) +
+          ")) };\n};\n",
+      "1234");
+}
+
+// Attributes from index 8,189 on lie beyond 16-bit offsets from self.
+TEST(LargeOffsets, ClassOfTenThousandAttributesRuns) {
+  const std::map<int, int> attributes = {{0, 1}, {8188, 2}, {8189, 3}, {9999, 4}};
+  expect_runs_under_every_flag(
+      "10,000 attributes",
+      "class Main inherits IO {\n" + joined(10000, [&](int i) {
+        return "  a" + std::to_string(i) + " : Int <- " + value_at(attributes, i) + ";\n";
+      }) + "  main() : Object { { a8189 <- a8189 + 1;\n"
+           "    out_int(((a0 * 10 + a8188) * 10 + a8189) * 10 + a9999); } };\n};\n",
+      "1244");
+}
+
+// Dispatch slots from 8,192 on (method 8,185 and beyond, after IO's 7) lie beyond 16-bit
+// offsets in the dispatch table.
+TEST(LargeOffsets, DispatchTableOfEightThousandSlotsRuns) {
+  const std::map<int, int> results = {{8184, 1}, {8185, 2}};
+  expect_runs_under_every_flag(
+      "8,190 methods",
+      "class Main inherits IO {\n" + joined(8190, [&](int i) {
+        return "  m" + std::to_string(i) + "() : Int { " + value_at(results, i) + " };\n";
+      }) + "  main() : Object { out_int(m8184() * 10 + self@Main.m8185()) };\n};\n",
+      "12");
+}
+
+TEST(LargeOffsets, BodiesBeyondTheReachOfABranchRun) {
+  expect_runs_under_every_flag(
+      "bodies beyond a branch's reach", branches_program(3000),
+      std::string(3000, 'a') + std::string(6000, 'b') + std::string(3000, 'c') + "\n");
 }
 
 }  // namespace
