@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "compiler/output_file.h"
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/parser.h"
@@ -169,17 +170,25 @@ bool int_constants_fit(std::ostream& errors) {
   return oversized_constants().empty();
 }
 
+int write_output(const std::string& out, const std::function<void(std::ostream&)>& write) {
+  OutputFile file;
+  if (!file.open(out)) return 1;
+  write(file.stream());
+  return file.commit() ? 0 : 1;
+}
+
 int parse_mode(Program program, const CompileOptions&) {
-  program->dump(std::cout, 0);
-  std::cout.flush();
-  return 0;
+  return write_output("-", [program](std::ostream& s) { program->dump(s, 0); });
 }
 
 int vornc_main(int argc, char** argv) {
   yy_flex_debug = 0;
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
-  if (status >= 0) return status;
+  if (status >= 0) return status == 0 && !flush_standard_output() ? 1 : status;
+  if (options.mode == CompileMode::assembly &&
+      !output_is_not_an_input(options.out_file, options.files))
+    return 1;
   Program program = parse_sources(options.files, std::cerr);
   if (program == nullptr) return 1;
   switch (options.mode) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ bool write_all(int fd, const char* data, size_t size);
 // Reports on `errors` each integer constant of the program above 2147483647, which no Int
 // holds (the assembler would keep only some of its bits); false after any.
 bool int_constants_fit(std::ostream& errors);
+
+// Opens `out` ("-" for the standard output) as an OutputFile, lets `write` write the whole
+// output to its stream and commits it. Returns the exit status: 0, or 1 after a message.
+int write_output(const std::string& out, const std::function<void(std::ostream&)>& write);
 
 // The mode handlers. Each takes a program that parsed without errors and returns the exit status.
 int parse_mode(Program program, const CompileOptions& options);
