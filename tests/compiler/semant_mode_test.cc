@@ -23,7 +23,8 @@ TEST(SemantMode, RefusesWhatTheAssemblyModeRefuses) {
       {"constants no Int holds",
        "class Main inherits IO { main() : Object { out_int(2147483647)\n.out_int(2147483648) "
        "}; };\n",
-       "prog.vorn:2: integer constant 2147483648 does not fit in an Int (at most 2147483647)\n"},
+       "prog.vorn:2:10: error: integer constant 2147483648 does not fit in an Int (at most "
+       "2147483647)\n.out_int(2147483648) }; };\n         ^~~~~~~~~~\n"},
       {"a type error and such a constant",
        "class Main inherits IO { main() : Object { out_int(\"x\")\n.out_int(4294967296) }; };\n",
        "prog.vorn:1: In call of method out_int, type String of parameter arg does not conform"},
