@@ -113,27 +113,24 @@ void operator_slips(const ErrorTokens& t, std::vector<std::string>& notes) {
     notes.push_back("the boolean constants are written 'true' and 'false'");
 }
 
-// The scanner's fixed messages, and what the compiler says for each.
+// The notes and marked lengths of the scanner's fixed messages; a report says the message itself
+// in lower case.
 struct ScannerMessage {
   const char* scanner;
-  const char* message;
   const char* note;
   long long length;  // the bytes marked: the "*)" or "(*", or the opening quote alone
 };
 
 const ScannerMessage scanner_messages[] = {
-    {"Unmatched *)", "unmatched '*)'", nullptr, 2},
-    {"EOF in comment", "end of file in comment",
-     "comments nest: each '(*' needs its own '*)', also inside a comment", 2},
-    {"String constant too long", "string constant too long",
-     "a string constant holds at most 1024 characters", 1},
-    {"Unterminated string constant", "unterminated string constant",
+    {"Unmatched *)", nullptr, 2},
+    {"EOF in comment", "comments nest: each '(*' needs its own '*)', also inside a comment", 2},
+    {"String constant too long", "a string constant holds at most 1024 characters", 1},
+    {"Unterminated string constant",
      "a string ends on the line where it begins; write '\\n' for a line break", 1},
-    {"backslash at end of file", "backslash at end of file", nullptr, 1},
-    {"String contains escaped null character.", "string contains escaped null character",
-     nullptr, 1},
-    {"String contains null character.", "string contains null character", nullptr, 1},
-    {"EOF in string constant", "end of file in string constant", nullptr, 1},
+    {"backslash at end of file", nullptr, 1},
+    {"String contains escaped null character.", nullptr, 1},
+    {"String contains null character.", nullptr, 1},
+    {"EOF in string constant", nullptr, 1},
 };
 
 const char outside_ascii[] = "outside strings and comments a program is written in ASCII";
@@ -212,13 +209,13 @@ LexicalError invalid_character(const ErrorTokens& t, const LineWindow& source) {
 
 LexicalError lexical_error(const ErrorTokens& tokens, const LineWindow& source) {
   if (tokens.found.value.error_msg == nullptr) return invalid_character(tokens, source);
+  LexicalError report{lower(tokens.found.value.error_msg), {}, 1};
   for (const ScannerMessage& m : scanner_messages) {
     if (std::strcmp(m.scanner, tokens.found.value.error_msg) != 0) continue;
-    LexicalError report{m.message, {}, m.length};
+    report.length = m.length;
     if (m.note != nullptr) report.notes.push_back(m.note);
-    return report;
   }
-  return LexicalError{tokens.found.value.error_msg, {}, 1};
+  return report;
 }
 
 void scan_token(Token& token, int code, int line) {
