@@ -14,9 +14,12 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
-#include <type_traits>
 #include <iostream>
+#include <set>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1152,6 +1155,35 @@ void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
   code_assignment(name, init, s, env, "$a0");
 }
 
+namespace {
+
+// Writes to s the code of one method or initializer that `code` writes. The code is collected
+// first, straight into a block buffer of its own: when a branch of it may not reach its label,
+// the body is written again, from the same label number, with jumps to every such label, until
+// every branch reaches.
+void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) {
+  static AsmBuffer body(nullptr);
+  static std::ostream body_stream(&body);
+  AsmBuffer* outer = AsmBuffer::active;
+  AsmBuffer::active = &body;
+  int first_label = CgenEnvironment::next_label;
+  std::set<int> far;
+  for (;;) {
+    body.clear();
+    code(body_stream);
+    size_t known = far.size();
+    for (int n : far_branch_targets(body.text())) far.insert(n);
+    if (far.size() == known) break;
+    set_long_branch_labels(far);
+    CgenEnvironment::next_label = first_label;
+  }
+  if (!far.empty()) set_long_branch_labels({});
+  AsmBuffer::active = outer;
+  s.write(body.text().data(), static_cast<std::streamsize>(body.text().size()));
+}
+
+}  // namespace
+
 CgenEnvClassLevel CgenNode::class_environment(CgenEnvTopLevel* env) {
   CgenEnvClassLevel class_env(env, &method_offsets, attribute_bindings, name, filename);
   if (indexed) class_env.node = this;
@@ -1173,11 +1205,15 @@ void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
   CgenEnvClassLevel class_level = class_environment(env);
   CgenEnvClassLevel* class_env = &class_level;
-  for_each_feature_ahead(features, [&s, class_env](Feature f) { f->code_method(s, class_env); });
+  for_each_feature_ahead(features, [&s, class_env](Feature f) {
+    code_body(s, [f, class_env](std::ostream& body) { f->code_method(body, class_env); });
+  });
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
-  walk_class_tree(this, [&s, env](CgenNode* nd) { nd->code_own_init(s, env); });
+  walk_class_tree(this, [&s, env](CgenNode* nd) {
+    code_body(s, [nd, env](std::ostream& body) { nd->code_own_init(body, env); });
+  });
 }
 
 // The temporaries of the class's own attribute initializers, counted on one counter.

@@ -1,8 +1,13 @@
 // Assembly emission: instructions, label references, data directives and string-constant bodies.
 #include "cgen/cgen_supp.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cgen/cgen.h"
@@ -106,18 +111,74 @@ void emit_jal(const char (&routine)[N], std::ostream& s) {
   AsmLine(s, N + 6).lit("\tjal\t").lit(routine).put('\n');
 }
 
-// "{opening}{a} {b} label{n}": the conditional branches, b a register.
+// Labels reached with a jump, and the number of the next skip label.
+std::set<int> long_branch_labels;
+int skip_labels = 0;
+
+bool reached_by_jump(int n) { return !long_branch_labels.empty() && long_branch_labels.count(n); }
+
+void emit_jump(int n, std::ostream& s) {
+  AsmLine(s, AsmLine::int_size + 10).lit("\tj\tlabel").number(n).put('\n');
+}
+
+// The opposite branch over a jump to label n: "\t{opposite}\t{a} [{b} ]skip{k}", "\tj\tlabel{n}"
+// and "skip{k}:".
+void emit_branch_around_jump(Text opposite, Text a, const char* b, int n, std::ostream& s) {
+  int k = skip_labels++;
+  {
+    Text second(b != nullptr ? b : "");
+    AsmLine line(s, opposite.size + a.size + second.size + AsmLine::int_size + 12);
+    line.put('\t').put(opposite).put('\t').put(a).put(' ');
+    if (b != nullptr) line.put(second).put(' ');
+    line.lit("skip").number(k).put('\n');
+  }
+  emit_jump(n, s);
+  AsmLine(s, AsmLine::int_size + 6).lit("skip").number(k).lit(":\n");
+}
+
+// Whether value fits the signed 16-bit immediate of an instruction: an offset of lw and sw, the
+// immediate of addiu.
+bool fits_16_bits(long long value) { return value >= -32768 && value <= 32767; }
+
+// The register that takes base + offset for a load whose offset does not fit: dest itself,
+// unless dest is the base.
+const char* far_load_scratch(const char* dest, const char* base) {
+  if (!same_register(dest, base)) return dest;
+  return same_register(base, "$t2") ? "$t1" : "$t2";
+}
+
+// The register that takes base + offset for a store whose offset does not fit, or an immediate
+// for addiu: $t1, or $t2 where $t1 is an operand. Generated code keeps no value in $t1 or $t2
+// across a store or a change of $sp.
+const char* far_scratch(const char* a, const char* b) {
+  return same_register(a, "$t1") || same_register(b, "$t1") ? "$t2" : "$t1";
+}
+
+// scratch = base + bytes, for an access whose offset does not fit.
+void emit_far_address(const char* scratch, int bytes, const char* base, std::ostream& s) {
+  emit_load_imm(scratch, bytes, s);
+  emit_addu(scratch, scratch, base, s);
+}
+
+// "{opening}{a} {b} label{n}": the conditional branches, b a register; opposite is the branch
+// taken over a jump when label n is out of a branch's reach.
 template <size_t N>
-void emit_compare_branch(const char (&opening)[N], Text a, Text b, int n, std::ostream& s) {
-  AsmLine(s, N + a.size + b.size + AsmLine::int_size + 9)
-      .lit(opening).put(a).put(' ').put(b).lit(" label").number(n).put('\n');
+void emit_compare_branch(const char (&opening)[N], const char* opposite, const char* a,
+                         const char* b, int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_branch_around_jump(opposite, a, b, n, s);
+  Text x(a), y(b);
+  AsmLine(s, N + x.size + y.size + AsmLine::int_size + 9)
+      .lit(opening).put(x).put(' ').put(y).lit(" label").number(n).put('\n');
 }
 
 template <size_t N>
-void emit_compare_imm_branch(const char (&opening)[N], Text reg, int value, int n,
-                             std::ostream& s) {
-  AsmLine(s, N + reg.size + 2 * AsmLine::int_size + 9)
-      .lit(opening).put(reg).put(' ').number(value).lit(" label").number(n).put('\n');
+void emit_compare_imm_branch(const char (&opening)[N], const char* opposite, const char* reg,
+                             int value, int n, std::ostream& s) {
+  if (reached_by_jump(n))
+    return emit_branch_around_jump(opposite, reg, std::to_string(value).c_str(), n, s);
+  Text r(reg);
+  AsmLine(s, N + r.size + 2 * AsmLine::int_size + 9)
+      .lit(opening).put(r).put(' ').number(value).lit(" label").number(n).put('\n');
 }
 
 // "{class}{suffix}" with no line end.
@@ -141,14 +202,28 @@ AsmBuffer::AsmBuffer(std::streambuf* downstream)
 AsmBuffer::~AsmBuffer() { delete[] block_; }
 
 bool AsmBuffer::flush_pending() {
+  if (downstream_ == nullptr) return !failed_;
   std::streamsize n = pptr() - pbase();
   if (n != 0 && !failed_ && downstream_->sputn(pbase(), n) != n) failed_ = true;
   setp(block_, block_ + size_);
   return !failed_;
 }
 
-// Empties the block; a request larger than the block gets a larger block.
+// Empties the block; a request larger than the block gets a larger block. Without a downstream
+// buffer, the block grows and keeps its text.
 void AsmBuffer::make_room(size_t n) {
+  if (downstream_ == nullptr) {
+    size_t used = static_cast<size_t>(pptr() - pbase());
+    size_t size = std::max(2 * size_, used + n);
+    char* block = new char[size];
+    std::memcpy(block, block_, used);
+    delete[] block_;
+    block_ = block;
+    size_ = size;
+    setp(block_, block_ + size_);
+    pbump(static_cast<int>(used));
+    return;
+  }
   flush_pending();
   if (n <= size_) return;
   delete[] block_;
@@ -167,7 +242,7 @@ AsmBuffer::int_type AsmBuffer::overflow(int_type c) {
 std::streamsize AsmBuffer::xsputn(const char* s, std::streamsize n) {
   if (n <= 0) return 0;
   size_t size = static_cast<size_t>(n);
-  if (size > size_) {
+  if (size > size_ && downstream_ != nullptr) {
     flush_pending();
     if (!failed_ && downstream_->sputn(s, n) != n) failed_ = true;
     return n;
@@ -179,6 +254,7 @@ std::streamsize AsmBuffer::xsputn(const char* s, std::streamsize n) {
 
 int AsmBuffer::sync() {
   bool ok = flush_pending();
+  if (downstream_ == nullptr) return 0;
   return downstream_->pubsync() == 0 && ok ? 0 : -1;
 }
 
@@ -233,10 +309,20 @@ char* AsmLine::put_decimal(char* p, int value) { return ::put_decimal(p, value);
 // Instructions.
 
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_load_scratch(dest, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_load(dest, 0, scratch, s);
+  }
   emit_memory("\tlw\t", dest, offset, base, s);
 }
 
 void emit_store(const char* src, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_scratch(src, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_store(src, 0, scratch, s);
+  }
   emit_memory("\tsw\t", src, offset, base, s);
 }
 
@@ -308,6 +394,11 @@ void emit_binop(const char* op, const char* dest, const char* src1, const char* 
 }
 
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  if (!fits_16_bits(imm)) {
+    const char* scratch = same_register(dest, src) ? far_scratch(dest, src) : dest;
+    emit_load_imm(scratch, imm, s);
+    return emit_addu(dest, src, scratch, s);
+  }
   Text d(dest), r(src);
   AsmLine(s, d.size + r.size + AsmLine::int_size + 10)
       .lit("\taddiu\t").put(d).put(' ').put(r).put(' ').number(imm).put('\n');
@@ -345,37 +436,41 @@ void emit_init(Symbol classname, std::ostream& s) {
 
 void emit_label_def(int n, std::ostream& s) { emit_numbered_label_def("label", n, s); }
 
+void set_long_branch_labels(const std::set<int>& labels) { long_branch_labels = labels; }
+
 void emit_beqz(const char* reg, int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_branch_around_jump("bnez", reg, nullptr, n, s);
   Text r(reg);
   AsmLine(s, r.size + AsmLine::int_size + 14)
       .lit("\tbeqz\t").put(r).lit(" label").number(n).put('\n');
 }
 
 void emit_beq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("\tbeq\t", a, b, n, s);
+  emit_compare_branch("\tbeq\t", "bne", a, b, n, s);
 }
 
 void emit_bne(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("\tbne\t", a, b, n, s);
+  emit_compare_branch("\tbne\t", "beq", a, b, n, s);
 }
 
 void emit_bleq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("\tble\t", a, b, n, s);
+  emit_compare_branch("\tble\t", "bgt", a, b, n, s);
 }
 
 void emit_blt(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("\tblt\t", a, b, n, s);
+  emit_compare_branch("\tblt\t", "bge", a, b, n, s);
 }
 
 void emit_blti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("\tblt\t", reg, value, n, s);
+  emit_compare_imm_branch("\tblt\t", "bge", reg, value, n, s);
 }
 
 void emit_bgti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("\tbgt\t", reg, value, n, s);
+  emit_compare_imm_branch("\tbgt\t", "ble", reg, value, n, s);
 }
 
 void emit_branch(int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_jump(n, s);
   AsmLine(s, AsmLine::int_size + 10).lit("\tb\tlabel").number(n).put('\n');
 }
 
@@ -470,6 +565,68 @@ void emit_globl(const char* label, std::ostream& s) {
 void emit_label_line(const char* label, std::ostream& s) {
   Text l(label);
   AsmLine(s, l.size + 2).put(l).lit(":\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reach of branches.
+
+namespace {
+
+// The most machine instructions one line of the given mnemonic assembles to, in SPIM or in GNU
+// as for any MIPS32 target: pseudo-instructions expanded, an immediate loaded first, a nop in
+// every delay slot and after every load. Each such line has at least as many bytes.
+int instruction_bound(std::string_view mnemonic) {
+  static const std::unordered_map<std::string_view, int> bounds = {
+      {"move", 1}, {"addu", 1}, {"add", 1},  {"sub", 1},  {"neg", 1},  {"sll", 1},
+      {"addiu", 1}, {"sw", 1},  {"lw", 2},   {"la", 2},   {"li", 2},   {"mul", 3},
+      {"div", 12}, {"jal", 2},  {"jalr", 2}, {"jr", 2},   {"j", 2},    {"b", 2},
+      {"beqz", 2}, {"bnez", 2}, {"beq", 2},  {"bne", 2},  {"blt", 5},  {"ble", 5},
+      {"bgt", 5},  {"bge", 5}};
+  auto found = bounds.find(mnemonic);
+  return found == bounds.end() ? 4 : found->second;
+}
+
+// The n of "label{n}", or -1 when text is not such a label.
+int label_number(std::string_view text) {
+  if (text.size() <= 5 || text.substr(0, 5) != "label") return -1;
+  int n = 0;
+  for (char c : text.substr(5)) {
+    if (c < '0' || c > '9' || n > 100000000) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::vector<int> far_branch_targets(std::string_view text) {
+  std::vector<int> far;
+  if (static_cast<long>(text.size()) <= max_branch_reach) return far;
+  std::unordered_map<int, long> label_at;           // label number -> instruction count there
+  std::vector<std::pair<long, int>> branches;        // instruction count, label number
+  long count = 0;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != '\t') {
+      int n = label_number(line.substr(0, line.size() - 1));
+      if (line.back() == ':' && n >= 0) label_at[n] = count;
+      continue;
+    }
+    size_t tab = line.find('\t', 1);
+    std::string_view mnemonic = line.substr(1, tab == std::string_view::npos ? line.npos : tab - 1);
+    int target = label_number(line.substr(line.find_last_of(" \t") + 1));
+    if (target >= 0 && !mnemonic.empty() && mnemonic[0] == 'b') branches.emplace_back(count, target);
+    count += instruction_bound(mnemonic);
+  }
+  for (const auto& [at, n] : branches) {
+    auto found = label_at.find(n);
+    if (found != label_at.end() && std::labs(found->second - at) > max_branch_reach)
+      far.push_back(n);
+  }
+  return far;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,7 +14,10 @@
 #include <cstring>
 #include <iosfwd>
 #include <ostream>
+#include <set>
 #include <streambuf>
+#include <string_view>
+#include <vector>
 
 #include "tables/stringtab.h"
 
@@ -63,7 +66,7 @@ constexpr const char* class_object_table = "class_objTab";
 
 // A stream buffer that collects the text in one large block and passes it on to the stream
 // buffer it was made for (downstream) when the block is full, when it is synchronized, and at
-// `flush_pending`.
+// `flush_pending`. Made without a downstream buffer, it keeps all the text, its block growing.
 class AsmBuffer : public std::streambuf {
  public:
   // The buffer that the generator is writing through now, or null.
@@ -85,6 +88,9 @@ class AsmBuffer : public std::streambuf {
   // Passes the collected text downstream; false when downstream took less than all of it, now
   // or before.
   bool flush_pending();
+  // Without a downstream buffer: the text kept, and forgetting it.
+  std::string_view text() const { return {pbase(), static_cast<size_t>(pptr() - pbase())}; }
+  void clear() { setp(block_, block_ + size_); }
 
  protected:
   int_type overflow(int_type c) override;
@@ -225,7 +231,9 @@ class AsmLine {
   char* p_;
 };
 
-// Loads and stores; offset counts words and is printed as 4 * offset bytes.
+// Loads and stores; offset counts words and is printed as 4 * offset bytes. A byte offset that
+// does not fit in 16 bits is added to the base in a register first (three lines): dest for a
+// load (another scratch register when dest is the base), $t1 or $t2 for a store.
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s);
 void emit_store(const char* src, int offset, const char* base, std::ostream& s);
 
@@ -250,6 +258,8 @@ void emit_div(const char* dest, const char* src1, const char* src2, std::ostream
 // op holds the mnemonic between tabs, for example "\tadd\t".
 void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
                 std::ostream& s);
+// An immediate that does not fit in 16 bits is loaded into a register first and added with
+// addu (two lines): into dest, or $t1 or $t2 when dest is src.
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s);
 void emit_sll(const char* dest, const char* src, int amount, std::ostream& s);
 
@@ -264,6 +274,10 @@ void emit_dispatch_abort(std::ostream& s);
 void emit_init(Symbol classname, std::ostream& s);
 
 void emit_label_def(int n, std::ostream& s);
+// The branches below write their one line while their label is within a branch's reach. A label
+// in `labels` is reached with a jump instead: "\tj\tlabel{n}" for emit_branch, and for the
+// conditional branches the opposite branch over that jump, to a label of its own ("skip{k}").
+void set_long_branch_labels(const std::set<int>& labels);
 void emit_beqz(const char* reg, int n, std::ostream& s);
 void emit_beq(const char* a, const char* b, int n, std::ostream& s);
 void emit_bne(const char* a, const char* b, int n, std::ostream& s);
@@ -280,6 +294,12 @@ void emit_fetch_int(const char* dest, const char* obj, std::ostream& s);
 void emit_store_int(const char* src, const char* obj, std::ostream& s);
 // Passes reg to the heap checker in $a1 (no move when reg is $a1 already).
 void emit_gc_check(const char* reg, std::ostream& s);
+
+// The labels "label{n}" of the code in text that a branch of that code may not reach with its
+// 16-bit offset, counting every line at the most machine instructions its assembly can give.
+// Text of fewer than max_branch_reach bytes has none.
+constexpr long max_branch_reach = 32767 - 16;
+std::vector<int> far_branch_targets(std::string_view text);
 
 // Whole lines that name a label of a class ("\tla\t{dest} {class}{suffix}", "\t.word\t{class}{suffix}",
 // "{class}{suffix}:"), for suffix "_dispTab", "_protObj" or "_init".
