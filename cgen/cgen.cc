@@ -18,8 +18,8 @@
 #include <initializer_list>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,27 +42,17 @@ void trace(const char* text) {
 }
 
 // The name of the internal temporary that keeps a left operand or a table address alive.
-Symbol internal_temporary() { return idtable.add_string("_1"); }
+Symbol internal_temporary() {
+  static Symbol name = idtable.add_string("_1");
+  return name;
+}
 
-// The elements of list in order: the elements that the index loop (i < len(), nth(i)) visits,
-// gathered in one walk with an explicit stack instead of one descent per index. A null element
-// ends the process as nth does.
-template <class Elem>
-std::vector<Elem> elements_of(list_node<Elem>* list) {
-  std::vector<Elem> elements;
-  std::vector<list_node<Elem>*> pending{list};
-  while (!pending.empty()) {
-    list_node<Elem>* l = pending.back();
-    pending.pop_back();
-    if (auto* both = dynamic_cast<append_node<Elem>*>(l)) {
-      pending.push_back(both->back);
-      pending.push_back(both->front);
-    } else if (auto* one = dynamic_cast<single_list_node<Elem>*>(l)) {
-      if (one->element == nullptr) list_index_out_of_range();
-      elements.push_back(one->element);
-    }
-  }
-  return elements;
+// The entry of table whose text is the text of symbol: symbol itself when it is the table's.
+template <class Table>
+auto* entry_in(Table& table, Symbol symbol) {
+  using Elem = std::remove_pointer_t<decltype(table.lookup_string(""))>;
+  if (table.holds(symbol)) return static_cast<Elem*>(symbol);
+  return table.lookup_string(symbol->get_string());
 }
 
 // Calls visit on root and on every class below it: each class before its subclasses, the
@@ -106,43 +96,44 @@ Feature basic_attribute(Symbol name, Symbol type_decl) { return attr(name, type_
 
 BoolConst::BoolConst(int i) : val(i) { assert(i == 0 || i == 1); }
 
-void BoolConst::code_ref(std::ostream& s) const { s << "bool_const" << val; }
+void BoolConst::code_ref(std::ostream& s) const {
+  AsmLine(s, 10 + AsmLine::int_size).lit("bool_const").number(val);
+}
 
 void BoolConst::code_def(std::ostream& s, int boolclasstag) {
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("bool_const", val, s);
   emit_word(boolclasstag, s);
   emit_word(4, s);
   emit_word("Bool_dispTab", s);
   emit_word(val, s);
 }
 
-void StringEntry::code_ref(std::ostream& s) { s << "str_const" << index; }
+void StringEntry::code_ref(std::ostream& s) {
+  AsmLine(s, 9 + AsmLine::int_size).lit("str_const").number(index);
+}
 
 // The length is interned as an integer constant before anything is written, so it is written
 // among the integer constants that follow the strings.
 void StringEntry::code_def(std::ostream& s, int stringclasstag) {
   IntEntry* length_constant = inttable.add_int(length);
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("str_const", index, s);
   emit_word(stringclasstag, s);
   emit_word(4 + (length + 4) / 4, s);
   emit_word("String_dispTab", s);
-  emit_partial_word(s);
-  length_constant->code_ref(s);
-  s << "\n";
+  emit_word_numbered("int_const", length_constant->get_index(), s);
   emit_string_constant(s, text);
-  s << "\t.align\t2\n";
+  AsmLine(s, 8).lit("\t.align\t2\n");
 }
 
-void IntEntry::code_ref(std::ostream& s) { s << "int_const" << index; }
+void IntEntry::code_ref(std::ostream& s) {
+  AsmLine(s, 9 + AsmLine::int_size).lit("int_const").number(index);
+}
 
 void IntEntry::code_def(std::ostream& s, int intclasstag) {
   emit_word(-1, s);
-  code_ref(s);
-  s << ":\n";
+  emit_numbered_label_def("int_const", index, s);
   emit_word(intclasstag, s);
   emit_word(4, s);
   emit_word("Int_dispTab", s);
@@ -164,11 +155,7 @@ void IntTable::code_string_table(std::ostream& s, int intclasstag) {
 MethodBinding::MethodBinding(Symbol class_name, Symbol method_name)
     : method_name(method_name), class_name(class_name) {}
 
-void MethodBinding::code_ref(std::ostream& s) {
-  emit_partial_word(s);
-  emit_method_ref(class_name, method_name, s);
-  s << "\n";
-}
+void MethodBinding::code_ref(std::ostream& s) { emit_word_method_ref(class_name, method_name, s); }
 
 void program_class::cgen(std::ostream& os) {
   initialize_constants();
@@ -258,14 +245,14 @@ void CgenClassTable::set_relations(CgenNode* nd) {
 int CgenClassTable::assign_tag(Symbol name) {
   assert(! class_to_tag_table.lookup(name));
   assert(! tag_to_class_table.lookup(num_classes));
-  class_to_tag_table.addid(name, new int(num_classes));
+  class_to_tag_table.addid(name, make_permanent<int>(num_classes));
   tag_to_class_table.addid(num_classes, stringtable.add_string(name->get_string()));
   return num_classes++;
 }
 
 void CgenClassTable::set_max_child(Symbol name, int tag) {
   assert(! class_to_max_child_tag_table.lookup(name));
-  class_to_max_child_tag_table.addid(name, new int(tag));
+  class_to_max_child_tag_table.addid(name, make_permanent<int>(tag));
 }
 
 int CgenClassTable::last_tag() {
@@ -327,9 +314,36 @@ void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, in
   }
 }
 
+namespace {
+
+// Whether a class laid out from these tables gets indexes: the root from empty tables, any other
+// class from its indexed parent's tables as they are.
+bool lays_out_from_parent(CgenNode* parent, int slots, const MethodOffsets& offsets,
+                          const DispatchSlots& dispatch, int first_attr,
+                          const VarBindings& bindings, const AttributeTypes& types) {
+  if (parent == nullptr || !parent->indexed)
+    return slots == 0 && first_attr == 0 && offsets.same_scopes(MethodOffsets()) &&
+           dispatch.same_scopes(DispatchSlots()) && bindings.same_scopes(VarBindings()) &&
+           types.same_scopes(AttributeTypes());
+  return slots == parent->slot_count &&
+         first_attr == parent->first_attribute + parent->attribute_count &&
+         offsets.same_scopes(parent->method_offsets) &&
+         dispatch.same_scopes(parent->dispatch_slots) &&
+         bindings.same_scopes(parent->attribute_bindings) &&
+         types.same_scopes(parent->attribute_types);
+}
+
+// The parent of an indexed class, as the index walks see it: null above the indexed classes.
+CgenNode* indexed_parent(CgenNode* nd) {
+  return nd->parentnd != nullptr && nd->parentnd->indexed ? nd->parentnd : nullptr;
+}
+
+}  // namespace
+
 // Takes over the parent's tables, gives this class its tag and lays out its own features.
 void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch,
                             int first_attr, VarBindings bindings, AttributeTypes types) {
+  indexed = lays_out_from_parent(parentnd, slots, offsets, dispatch, first_attr, bindings, types);
   slot_count = slots;
   method_offsets = offsets;
   dispatch_slots = dispatch;
@@ -343,7 +357,12 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_bindings.enterscope();
   attribute_types.enterscope();
   attribute_inits.enterscope();
-  for (Feature f : elements_of(features)) f->layout_feature(this);
+  if (indexed) {
+    size_t count = static_cast<size_t>(features->len());
+    own_dispatch.reserve(count);
+    own_attributes_in_order.reserve(count);
+  }
+  for_each_element(features, [this](Feature f) { f->layout_feature(this); });
 }
 
 void CgenNode::lay_out_child(CgenNode* child) {
@@ -361,23 +380,59 @@ void CgenNode::finish_layout() {
   class_table->add_method_table(name, &method_offsets);
 }
 
+namespace {
+
+// The names that some class has given a dispatch slot or an attribute binding.
+BoundNames slotted_methods;
+BoundNames bound_attributes;
+
+}  // namespace
+
+int* CgenNode::slot_of(Symbol method_name) {
+  if (!indexed) return method_offsets.lookup(method_name);
+  if (!slotted_methods.contains(method_name)) return nullptr;
+  return find_through_ancestors<Symbol, int>(
+      this, method_name, [](CgenNode* nd) -> auto& { return nd->own_slots; },
+      [](CgenNode* nd) -> auto& { return nd->ancestor_slots; }, indexed_parent);
+}
+
+VarBinding* CgenNode::attribute_binding(Symbol attribute_name) {
+  if (!indexed) return attribute_bindings.lookup(attribute_name);
+  if (!bound_attributes.contains(attribute_name)) return nullptr;
+  return find_through_ancestors<Symbol, VarBinding>(
+      this, attribute_name, [](CgenNode* nd) -> auto& { return nd->own_attributes; },
+      [](CgenNode* nd) -> auto& { return nd->ancestor_attributes; }, indexed_parent);
+}
+
 // A redefined method keeps the slot it had; a new name takes the next free slot.
 void CgenNode::layout_method(Symbol method_name) {
-  int* inherited = method_offsets.lookup(method_name);
+  int* inherited = slot_of(method_name);
   int slot = inherited != nullptr ? *inherited : slot_count++;
   if (cgen_debug)
     std::cerr << "   Method: " << method_name << " Class: " << name
               << " dispatch table offset: " << slot << "\n";
-  method_offsets.addid(method_name, new int(slot));
-  dispatch_slots.addid(slot, new MethodBinding(name, method_name));
+  int* own_slot = make_permanent<int>(slot);
+  auto* binding = new MethodBinding(name, method_name);
+  method_offsets.addid(method_name, own_slot);
+  dispatch_slots.addid(slot, binding);
+  if (!indexed) return;
+  own_slots.bind(method_name, own_slot);
+  slotted_methods.add(method_name);
+  own_dispatch.emplace_back(slot, binding);
 }
 
 void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_init) {
   int index = first_attribute + attribute_count;
   attribute_count++;
-  attribute_bindings.addid(attribute_name, new AttributeBinding(index));
+  auto* binding = new AttributeBinding(index);
+  attribute_bindings.addid(attribute_name, binding);
   if (has_init) attribute_inits.addid(index, a);
   attribute_types.addid(index, a->get_type_decl());
+  if (indexed) {
+    own_attributes.bind(attribute_name, binding);
+    bound_attributes.add(attribute_name);
+    own_attributes_in_order.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
+  }
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
               << " initialization : " << (has_init ? "yes" : "no") << "\n";
@@ -399,6 +454,7 @@ void CgenNode::code_init_ref(std::ostream& s) { emit_init_ref(name, s); }
 // The data section and the order of the whole program.
 
 void CgenClassTable::code() {
+  AsmOutput output(stream);
   trace("coding global data");
   code_global_data();
   trace("choosing gc");
@@ -426,13 +482,15 @@ void CgenClassTable::code() {
   trace("coding init methods");
   CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
                                              &table_of_method_tables, num_classes);
+  if (root()->indexed) env->classes = this;
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
+  output.finish();
 }
 
 void CgenClassTable::code_global_data() {
-  stream << "\t.data\n\t.align\t2\n";
+  AsmLine(stream, 16).lit("\t.data\n\t.align\t2\n");
   for (const char* label : runtime_names::global_data_labels) emit_globl(label, stream);
   emit_label_line(runtime_names::int_tag, stream);
   emit_word(tag_of(Int), stream);
@@ -482,9 +540,7 @@ StringEntry* CgenClassTable::class_name_constant(int tag) {
 void CgenClassTable::code_class_table() {
   emit_label_line(runtime_names::class_name_table, stream);
   for (int i = 0; i < num_classes; i++) {
-    emit_partial_word(stream);
-    class_name_constant(i)->code_ref(stream);
-    stream << "\n";
+    emit_word_numbered("str_const", class_name_constant(i)->get_index(), stream);
   }
 }
 
@@ -493,12 +549,8 @@ void CgenClassTable::code_object_table() {
   emit_label_line(runtime_names::class_object_table, stream);
   for (int i = 0; i < num_classes; i++) {
     StringEntry* c = class_name_constant(i);
-    emit_partial_word(stream);
-    emit_protobj_ref(c, stream);
-    stream << "\n";
-    emit_partial_word(stream);
-    emit_init_ref(c, stream);
-    stream << "\n";
+    emit_word_class_label(c, "_protObj", stream);
+    emit_word_class_label(c, "_init", stream);
   }
 }
 
@@ -506,53 +558,168 @@ void CgenClassTable::code_global_text() {
   emit_globl(runtime_names::heap_start, stream);
   emit_label_line(runtime_names::heap_start, stream);
   emit_word(0, stream);
-  stream << "\t.text\n";
+  AsmLine(stream, 7).lit("\t.text\n");
   for (const char* label : runtime_names::global_text_labels) emit_globl(label, stream);
-}
-
-void CgenNode::code_dispatch_table(std::ostream& s) {
-  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
-}
-
-void CgenNode::code_own_dispatch_table(std::ostream& s) {
-  emit_disptable_ref(name, s);
-  s << ":\n";
-  for (int k = 0; k < slot_count; k++) dispatch_slots.lookup(k)->code_ref(s);
-}
-
-void CgenNode::code_prototype_object(std::ostream& s) {
-  walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
 }
 
 namespace {
 
-// The prototype's word for an attribute of the given type: 0, "", false, or void.
-void code_default_value(Symbol type, std::ostream& s) {
-  emit_partial_word(s);
-  if (type == Int)
-    inttable.lookup_string("0")->code_ref(s);
-  else if (type == Str)
-    stringtable.lookup_string("")->code_ref(s);
-  else if (type == Bool)
-    falsebool.code_ref(s);
-  else
-    s << "0";
-  s << "\n";
+// Calls enter on root and on every class below it, each class before its subclasses and the
+// subclasses in children order, and leave on each class once its whole subtree is done.
+template <class Enter, class Leave>
+void walk_class_tree_down_and_up(CgenNode* root, Enter enter, Leave leave) {
+  std::vector<std::pair<CgenNode*, List<CgenNode>*>> pending;
+  enter(root);
+  pending.emplace_back(root, root->children);
+  while (!pending.empty()) {
+    auto& [nd, rest] = pending.back();
+    if (rest == nullptr) {
+      leave(nd);
+      pending.pop_back();
+      continue;
+    }
+    CgenNode* child = rest->hd();
+    rest = rest->tl();
+    enter(child);
+    pending.emplace_back(child, child->children);
+  }
+}
+
+// Whether root and every class below it carry indexes.
+bool subtree_indexed(CgenNode* root) {
+  bool all = true;
+  walk_class_tree(root, [&all](CgenNode* nd) { all = all && nd->indexed; });
+  return all;
+}
+
+// The indexed ancestors of nd, the root first.
+std::vector<CgenNode*> indexed_ancestors(CgenNode* nd) {
+  std::vector<CgenNode*> path;
+  for (CgenNode* a = indexed_parent(nd); a != nullptr; a = indexed_parent(a)) path.push_back(a);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// The dispatch table of the class being visited, slot by slot, kept up to date while a walk
+// goes down and up the tree: entering a class puts its own methods in their slots, leaving it
+// gives the slots back what they held before.
+class FlatDispatchTable {
+ public:
+  void enter(CgenNode* nd) {
+    frames_.push_back({slots_.size(), hidden_.size()});
+    for (const auto& [slot, binding] : nd->own_dispatch) {
+      size_t k = static_cast<size_t>(slot);
+      if (k >= slots_.size()) slots_.resize(k + 1, nullptr);
+      hidden_.emplace_back(k, slots_[k]);
+      slots_[k] = binding;
+    }
+  }
+  void leave() {
+    Frame frame = frames_.back();
+    frames_.pop_back();
+    while (hidden_.size() > frame.hidden) {
+      slots_[hidden_.back().first] = hidden_.back().second;
+      hidden_.pop_back();
+    }
+    slots_.resize(frame.size);
+  }
+  MethodBinding* at(int k) const {
+    return static_cast<size_t>(k) < slots_.size() ? slots_[static_cast<size_t>(k)] : nullptr;
+  }
+
+ private:
+  struct Frame {
+    size_t size;
+    size_t hidden;
+  };
+  std::vector<MethodBinding*> slots_;
+  std::vector<std::pair<size_t, MethodBinding*>> hidden_;
+  std::vector<Frame> frames_;
+};
+
+// The prototype's word for an attribute of the given type: 0, "", false, or void. The indexes
+// of the constants of 0 and of the empty string are looked up once, when first needed.
+class DefaultValueWords {
+ public:
+  void write(Symbol type, std::ostream& s) {
+    if (type == Int) {
+      if (zero_ < 0) zero_ = inttable.lookup_string("0")->get_index();
+      emit_word_numbered("int_const", zero_, s);
+    } else if (type == Str) {
+      if (empty_ < 0) empty_ = stringtable.lookup_string("")->get_index();
+      emit_word_numbered("str_const", empty_, s);
+    } else if (type == Bool) {
+      emit_word_numbered("bool_const", falsebool.val, s);
+    } else {
+      emit_word(0, s);
+    }
+  }
+
+ private:
+  int zero_ = -1;
+  int empty_ = -1;
+};
+
+// Writes the head of a prototype object: the -1 word, the label, tag, size and dispatch table.
+void code_prototype_head(CgenNode* nd, std::ostream& s) {
+  emit_word(-1, s);
+  emit_class_label_def(nd->name, "_protObj", s);
+  emit_word(nd->tag, s);
+  emit_word(nd->first_attribute + nd->attribute_count + 3, s);
+  emit_word_class_label(nd->name, "_dispTab", s);
 }
 
 }  // namespace
 
+// With indexes, the tables of the classes come from one table that follows the walk; the
+// output is the same as from each class's own tables.
+void CgenNode::code_dispatch_table(std::ostream& s) {
+  if (!subtree_indexed(this)) {
+    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
+    return;
+  }
+  FlatDispatchTable table;
+  for (CgenNode* a : indexed_ancestors(this)) table.enter(a);
+  walk_class_tree_down_and_up(
+      this,
+      [&](CgenNode* nd) {
+        table.enter(nd);
+        emit_class_label_def(nd->name, "_dispTab", s);
+        for (int k = 0; k < nd->slot_count; k++) table.at(k)->code_ref(s);
+      },
+      [&](CgenNode*) { table.leave(); });
+}
+
+void CgenNode::code_own_dispatch_table(std::ostream& s) {
+  emit_class_label_def(name, "_dispTab", s);
+  for (int k = 0; k < slot_count; k++) dispatch_slots.lookup(k)->code_ref(s);
+}
+
+void CgenNode::code_prototype_object(std::ostream& s) {
+  if (!subtree_indexed(this)) {
+    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
+    return;
+  }
+  std::vector<Symbol> types;
+  for (CgenNode* a : indexed_ancestors(this))
+    for (const auto& attribute : a->own_attributes_in_order) types.push_back(attribute.first);
+  DefaultValueWords defaults;
+  walk_class_tree_down_and_up(
+      this,
+      [&](CgenNode* nd) {
+        types.resize(static_cast<size_t>(nd->first_attribute));
+        for (const auto& attribute : nd->own_attributes_in_order) types.push_back(attribute.first);
+        code_prototype_head(nd, s);
+        for (Symbol type : types) defaults.write(type, s);
+      },
+      [&](CgenNode* nd) { types.resize(static_cast<size_t>(nd->first_attribute)); });
+}
+
 void CgenNode::code_own_prototype_object(std::ostream& s) {
   int attributes = first_attribute + attribute_count;
-  emit_word(-1, s);
-  emit_protobj_ref(name, s);
-  s << ":\n";
-  emit_word(tag, s);
-  emit_word(attributes + 3, s);
-  emit_partial_word(s);
-  emit_disptable_ref(name, s);
-  s << "\n";
-  for (int i = 0; i < attributes; i++) code_default_value(attribute_types.lookup(i), s);
+  code_prototype_head(this, s);
+  DefaultValueWords defaults;
+  for (int i = 0; i < attributes; i++) defaults.write(attribute_types.lookup(i), s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,15 +802,36 @@ CgenEnvClassLevel::CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_me
       class_name(class_name),
       filename(filename) {}
 
+namespace {
+
+// Every body's binding of self: a SelfBinding holds nothing of its own.
+SelfBinding* self_binding() {
+  static SelfBinding* binding = new SelfBinding();
+  return binding;
+}
+
+}  // namespace
+
 // Binds the formals to the words where the caller pushed them (the first formal deepest) and
 // self to $s0.
 CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int num_temps)
     : CgenEnvClassLevel(*env),
       next_formal(formals->len() + num_temps + 2),
       num_temps(num_temps),
-      next_temp(0) {
-  for (Formal f : elements_of(formals)) add_formal(f->get_name());
-  var_bindings.addid(self, new SelfBinding());
+      next_temp(0),
+      body_indexed(node != nullptr) {
+  if (body_indexed) {
+    size_t bindings = static_cast<size_t>(formals->len() + num_temps) + 1;
+    body_bindings.reserve(bindings);
+    body_scopes.reserve(bindings);
+    owned_bindings.reserve(bindings);
+    local_bindings.reserve(static_cast<size_t>(num_temps));
+  }
+  for_each_element(formals, [this](Formal f) { add_formal(f->get_name()); });
+  if (body_indexed)
+    body_bindings.emplace_back(self, self_binding());
+  else
+    var_bindings.addid(self, self_binding());
 }
 
 int CgenEnvironment::lookup_tag(Symbol classname) {
@@ -658,41 +846,124 @@ int CgenEnvironment::lookup_child_tag(Symbol classname) {
   return *tag;
 }
 
+// An indexed class answers for its own method_offsets table.
 int CgenEnvironment::lookup_method(Symbol classname, Symbol method) {
   MethodOffsets* table =
       classname == SELF_TYPE ? own_method_offsets : method_tables->lookup(classname);
   assert(table);
-  int* offset = table->lookup(method);
+  CgenNode* cls = classname == SELF_TYPE ? node
+                  : classes != nullptr  ? classes->probe(classname)
+                                        : nullptr;
+  int* offset = cls != nullptr && cls->indexed && table == &cls->method_offsets
+                    ? cls->slot_of(method)
+                    : table->lookup(method);
   assert(offset);
   return *offset;
 }
 
 VarBinding* CgenEnvironment::lookup_var(Symbol name) {
   if (cgen_debug) std::cerr << "    looking up binding for " << name << "\n";
-  VarBinding* v = var_bindings.lookup(name);
+  VarBinding* v = nullptr;
+  if (!body_indexed) {
+    v = var_bindings.lookup(name);
+  } else {
+    for (size_t i = body_bindings.size(); i-- > 0;) {
+      if (body_bindings[i].first != name) continue;
+      v = body_bindings[i].second;
+      break;
+    }
+    if (v == nullptr) v = node->attribute_binding(name);
+  }
   assert(v);
   return v;
 }
 
+LocalBinding* CgenEnvironment::new_local_binding(int offset) {
+  if (owned_bindings.size() == owned_bindings.capacity()) return new LocalBinding(offset, this);
+  owned_bindings.emplace_back(offset, this);
+  return &owned_bindings.back();
+}
+
+// One binding per frame offset serves every local that ever takes it: a LocalBinding is its
+// offset and its environment, nothing more.
+VarBinding* CgenEnvironment::local_binding(int offset) {
+  size_t k = static_cast<size_t>(offset);
+  if (k >= local_bindings.size()) local_bindings.resize(k + 1, nullptr);
+  if (local_bindings[k] == nullptr) local_bindings[k] = new_local_binding(offset);
+  return local_bindings[k];
+}
+
 void CgenEnvironment::add_local(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding local binding " << name << " " << next_temp << "\n";
-  var_bindings.enterscope();
+  if (body_indexed)
+    body_scopes.push_back(body_bindings.size());
+  else
+    var_bindings.enterscope();
   assert(next_temp < num_temps);
-  var_bindings.addid(name, new LocalBinding(next_temp, this));
+  if (body_indexed)
+    body_bindings.emplace_back(name, local_binding(next_temp));
+  else
+    var_bindings.addid(name, new LocalBinding(next_temp, this));
   next_temp++;
 }
 
 void CgenEnvironment::add_formal(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
-  var_bindings.enterscope();
-  var_bindings.addid(name, new LocalBinding(next_formal, this));
+  if (body_indexed) {
+    body_scopes.push_back(body_bindings.size());
+    body_bindings.emplace_back(name, new_local_binding(next_formal));
+  } else {
+    var_bindings.enterscope();
+    var_bindings.addid(name, new LocalBinding(next_formal, this));
+  }
   next_formal--;
 }
 
+// Leaving a scope below the body's own (which the code never does) needs the plain tables.
 void CgenEnvironment::remove_local() {
   trace("   Removing local binding.");
-  var_bindings.exitscope();
+  if (body_indexed && body_scopes.empty()) use_plain_bindings();
+  if (body_indexed) {
+    body_bindings.resize(body_scopes.back());
+    body_scopes.pop_back();
+  } else {
+    var_bindings.exitscope();
+  }
   next_temp--;
+}
+
+void CgenEnvironment::use_plain_bindings() {
+  size_t scope = 0;
+  for (size_t i = 0; i < body_bindings.size(); i++) {
+    for (; scope < body_scopes.size() && body_scopes[scope] == i; scope++)
+      var_bindings.enterscope();
+    var_bindings.addid(body_bindings[i].first, body_bindings[i].second);
+  }
+  for (; scope < body_scopes.size(); scope++) var_bindings.enterscope();
+  body_bindings.clear();
+  body_scopes.clear();
+  body_indexed = false;
+}
+
+// With the body's bindings in the index, the innermost one is hidden by giving it no name for
+// the time being; otherwise the plain tables are swapped.
+const char* CgenEnvironment::code_outside_innermost_local(Expression e,
+                                                          const VarBindings& outside,
+                                                          std::ostream& s, const char* dest) {
+  if (body_indexed && !body_bindings.empty()) {
+    size_t innermost = body_bindings.size() - 1;
+    Symbol name = body_bindings[innermost].first;
+    body_bindings[innermost].first = nullptr;
+    const char* r = e->code(s, this, dest);
+    body_bindings[innermost].first = name;
+    return r;
+  }
+  if (body_indexed) use_plain_bindings();
+  VarBindings own = var_bindings;
+  var_bindings = outside;
+  const char* r = e->code(s, this, dest);
+  var_bindings = own;
+  return r;
 }
 
 int CgenEnvironment::label() { return next_label++; }
@@ -757,7 +1028,7 @@ CalcTemp* count_with_temporary(CalcTemp* ct, Expression first, Expression second
 }
 
 CalcTemp* count_each(CalcTemp* ct, Expressions list) {
-  for (Expression e : elements_of(list)) e->calc_temps(ct);
+  for_each_element(list, [ct](Expression e) { e->calc_temps(ct); });
   return ct;
 }
 
@@ -822,7 +1093,7 @@ CalcTemp* loop_class::calc_temps(CalcTemp* ct) {
 
 CalcTemp* typcase_class::calc_temps(CalcTemp* ct) {
   expr->calc_temps(ct);
-  for (Case c : elements_of(cases)) c->calc_temps(ct);
+  for_each_element(cases, [ct](Case c) { c->calc_temps(ct); });
   return ct;
 }
 
@@ -863,9 +1134,9 @@ void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
   if (cgen_debug) std::cerr << "  Coding method: " << name << "\n";
   int n = calc_temps();
   int m = num_formals();
-  CgenEnvironment* body_env = new CgenEnvironment(env, formals, n);
-  emit_method_ref(env->class_name, name, s);
-  s << ":\n";
+  CgenEnvironment body(env, formals, n);
+  CgenEnvironment* body_env = &body;
+  emit_method_label_def(env->class_name, name, s);
   function_prologue(n, s);
   if (cgen_Memmgr_Debug == 1) {
     for (int k = n + 2 + m; k >= n + 3; k--) {
@@ -881,28 +1152,24 @@ void attr_class::code_method(std::ostream&, CgenEnvClassLevel*) {}
 
 // Stores the initializer's value into the attribute, as the assignment would.
 void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
-  assign(name, init)->code(s, env, "$a0");
+  code_assignment(name, init, s, env, "$a0");
 }
 
 namespace {
 
-// The text one body's code is written to before it reaches the output; reused, so that it
-// grows to the largest body once.
-class BodyText : public std::stringbuf {
- public:
-  std::string_view text() const { return {pbase(), static_cast<size_t>(pptr() - pbase())}; }
-};
-
-// Writes to s the code of one method or initializer that `code` writes. When a branch of it
-// may not reach its label, the body is written again, from the same label number, with jumps
-// to every such label, until every branch reaches.
+// Writes to s the code of one method or initializer that `code` writes. The code is collected
+// first, straight into a block buffer of its own: when a branch of it may not reach its label,
+// the body is written again, from the same label number, with jumps to every such label, until
+// every branch reaches.
 void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) {
-  static BodyText body;
-  std::ostream body_stream(&body);
+  static AsmBuffer body(nullptr);
+  static std::ostream body_stream(&body);
+  AsmBuffer* outer = AsmBuffer::active;
+  AsmBuffer::active = &body;
   int first_label = CgenEnvironment::next_label;
   std::set<int> far;
   for (;;) {
-    body.str("");
+    body.clear();
     code(body_stream);
     size_t known = far.size();
     for (int n : far_branch_targets(body.text())) far.insert(n);
@@ -911,13 +1178,22 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
     CgenEnvironment::next_label = first_label;
   }
   if (!far.empty()) set_long_branch_labels({});
+  AsmBuffer::active = outer;
   s.write(body.text().data(), static_cast<std::streamsize>(body.text().size()));
 }
 
 }  // namespace
 
-CgenEnvClassLevel* CgenNode::class_environment(CgenEnvTopLevel* env) {
-  return new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
+CgenEnvClassLevel CgenNode::class_environment(CgenEnvTopLevel* env) {
+  CgenEnvClassLevel class_env(env, &method_offsets, attribute_bindings, name, filename);
+  if (indexed) class_env.node = this;
+  return class_env;
+}
+
+attr_class* CgenNode::own_attribute_init(int i) {
+  if (!indexed) return attribute_inits.lookup(i);
+  size_t k = static_cast<size_t>(i - first_attribute);
+  return k < own_attributes_in_order.size() ? own_attributes_in_order[k].second : nullptr;
 }
 
 void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
@@ -927,9 +1203,11 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 // The basic classes' methods come from the runtime.
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
-  CgenEnvClassLevel* class_env = class_environment(env);
-  for (Feature f : elements_of(features))
+  CgenEnvClassLevel class_level = class_environment(env);
+  CgenEnvClassLevel* class_env = &class_level;
+  for_each_feature_ahead(features, [&s, class_env](Feature f) {
     code_body(s, [f, class_env](std::ostream& body) { f->code_method(body, class_env); });
+  });
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
@@ -942,7 +1220,7 @@ void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
 int CgenNode::count_init_temporaries() {
   CalcTemp ct;
   for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
-    attr_class* a = attribute_inits.lookup(i);
+    attr_class* a = own_attribute_init(i);
     if (a != nullptr) a->calc_temps(&ct);
   }
   return ct.max;
@@ -954,15 +1232,16 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   if (cgen_debug)
     std::cerr << "Coding init method of class " << name << " first attribute: " << first_attribute
               << " # attributes: " << attribute_count << "\n";
-  emit_init_ref(name, s);
-  s << ":\n";
+  emit_class_label_def(name, "_init", s);
   int n = count_init_temporaries();
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
   function_prologue(n, s);
   if (this != class_table->root()) emit_init(parent, s);
-  CgenEnvironment* body_env = new CgenEnvironment(class_environment(env), nil_Formals(), n);
+  CgenEnvClassLevel class_level = class_environment(env);
+  CgenEnvironment body(&class_level, nil_Formals(), n);
+  CgenEnvironment* body_env = &body;
   for (int i = first_attribute; i < first_attribute + attribute_count; i++) {
-    attr_class* a = attribute_inits.lookup(i);
+    attr_class* a = own_attribute_init(i);
     if (a != nullptr) a->code_init(s, body_env);
   }
   emit_move("$a0", "$s0", s);
@@ -980,7 +1259,7 @@ namespace {
 
 // Evaluates the arguments first to last and pushes each value.
 void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
-  for (Expression arg : elements_of(args)) emit_push(arg->code(s, env, "$a0"), s);
+  for_each_element(args, [&s, env](Expression arg) { emit_push(arg->code(s, env, "$a0"), s); });
 }
 
 // Continues at label when reg holds an object; otherwise calls abort with the class's file name
@@ -988,7 +1267,7 @@ void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
 void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
                     std::ostream& s, CgenEnvironment* env) {
   emit_bne(reg, "$zero", label, s);
-  emit_load_string("$a0", stringtable.lookup_string(env->filename->get_string()), s);
+  emit_load_string("$a0", entry_in(stringtable, env->filename), s);
   emit_load_imm("$t1", line, s);
   emit_abort(s);
   emit_label_def(label, s);
@@ -1013,13 +1292,18 @@ const char* object_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 // The value of an assignment to a register-held local is computed straight into its register.
-const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
+                            const char* target) {
   VarBinding* b = env->lookup_var(name);
   const char* dest = b->get_register();
   if (dest == nullptr) dest = target;
   const char* r = expr->code(s, env, dest);
   b->code_update(r, s);
   return r;
+}
+
+const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  return code_assignment(name, expr, s, env, target);
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
@@ -1039,9 +1323,7 @@ const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, c
   int slot = env->lookup_method(type_name, name);
   int l = env->label();
   code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
-  emit_partial_load_address("$t1", s);
-  emit_disptable_ref(type_name, s);
-  s << "\n";
+  emit_load_class_label("$t1", type_name, "_dispTab", s);
   emit_load("$t1", slot, "$t1", s);
   emit_jalr("$t1", s);
   code_restore_registers(active, s);
@@ -1079,7 +1361,7 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
 
 const char* block_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   const char* r = "$a0";
-  for (Expression e : elements_of(body)) r = e->code(s, env, "$a0");
+  for_each_element(body, [&](Expression e) { r = e->code(s, env, "$a0"); });
   return r;
 }
 
@@ -1100,17 +1382,6 @@ const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
   return dest;
 }
 
-// Codes e with the given variable bindings in force instead of env's own, which it then
-// restores. Every local that e binds is removed again by the end of its code.
-const char* code_with_bindings(Expression e, const VarBindings& bindings, std::ostream& s,
-                               CgenEnvironment* env, const char* dest) {
-  VarBindings own = env->var_bindings;
-  env->var_bindings = bindings;
-  const char* r = e->code(s, env, dest);
-  env->var_bindings = own;
-  return r;
-}
-
 }  // namespace
 
 // The variable takes its temporary before the initializer is coded, so the initializer's own
@@ -1125,7 +1396,7 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
   if (init->no_code())
     dest = code_default_value(type_decl, dest, s);
   else
-    dest = code_with_bindings(init, outside, s, env, dest);
+    dest = env->code_outside_innermost_local(init, outside, s, dest);
   b->code_update(dest, s);
   const char* r = body->code(s, env, target);
   env->remove_local();
@@ -1184,7 +1455,7 @@ namespace {
 Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
   Symbol t = internal_temporary();
   env->add_local(t);
-  assign(t, left)->code(s, env, "$a0");
+  code_assignment(t, left, s, env, "$a0");
   return t;
 }
 
@@ -1301,12 +1572,12 @@ const char* isvoid_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* int_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_int(target, inttable.lookup_string(literal->get_string()), s);
+  emit_load_int(target, entry_in(inttable, literal), s);
   return target;
 }
 
 const char* string_const_class::code(std::ostream& s, CgenEnvironment*, const char* target) {
-  emit_load_string(target, stringtable.lookup_string(literal->get_string()), s);
+  emit_load_string(target, entry_in(stringtable, literal), s);
   return target;
 }
 
@@ -1343,9 +1614,7 @@ const char* code_new_self_type(std::ostream& s, CgenEnvironment* env) {
 
 const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   if (type_name == SELF_TYPE) return code_new_self_type(s, env);
-  emit_partial_load_address("$a0", s);
-  emit_protobj_ref(type_name, s);
-  s << "\n";
+  emit_load_class_label("$a0", type_name, "_protObj", s);
   emit_copy(s);
   int active = env->get_num_active_registers();
   code_save_registers(active, s);

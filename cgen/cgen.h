@@ -10,10 +10,12 @@
 #pragma once
 
 #include <iosfwd>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cgen/cgen_supp.h"
 #include "semant/semant.h"  // Basicness, shared with the analyzer's class nodes
+#include "tables/scope_index.h"
 #include "tables/stringtab.h"
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
@@ -53,6 +55,8 @@ class MethodBinding {
   Symbol class_name;
 
   MethodBinding(Symbol class_name, Symbol method_name);
+  static void* operator new(size_t size) { return permanent_allocate(size, alignof(Symbol)); }
+  static void operator delete(void* p) { permanent_release(p); }
   // Writes "\t.word\t{class}.{method}".
   void code_ref(std::ostream& s);
 };
@@ -69,16 +73,14 @@ class IndexedTable : public SymbolTable<SYM, DAT> {
   void enterscope() {
     Plain::enterscope();
     state = state == State::fresh ? State::indexed : State::plain;
-    index.clear();
   }
   void exitscope() {
     Plain::exitscope();
     state = State::plain;
-    index.clear();
   }
   void addid(SYM s, DAT* i) {
     Plain::addid(s, i);
-    if (state == State::indexed) index[s] = i;
+    if (state == State::indexed) index.bind(s, i);
   }
   DAT* lookup(SYM s) const { return state == State::indexed ? indexed(s) : Plain::lookup(s); }
   DAT* probe(SYM s) const { return state == State::indexed ? indexed(s) : Plain::probe(s); }
@@ -86,13 +88,10 @@ class IndexedTable : public SymbolTable<SYM, DAT> {
  private:
   enum class State { fresh, indexed, plain };
 
-  DAT* indexed(SYM s) const {
-    auto found = index.find(s);
-    return found == index.end() ? nullptr : found->second;
-  }
+  DAT* indexed(SYM s) const { return index.find(s); }
 
   State state = State::fresh;
-  std::unordered_map<SYM, DAT*> index;
+  ScopeIndex<SYM, DAT> index;
 };
 
 using MethodOffsets = SymbolTable<Symbol, int>;
@@ -189,6 +188,29 @@ class CgenNode : public class__class {
   void code_protoobj_ref(std::ostream& s);
   void code_init_ref(std::ostream& s);
 
+ // Beside the tables above, laid out with them: the class's own dispatch slots, attribute
+  // bindings, types and initializers, and memos of the slots and attributes found in the
+  // ancestors (tables/scope_index.h). With them a slot or an attribute is found in constant time
+  // however deep the class, and the dispatch tables and prototypes are written from one table
+  // that follows the walk down the tree. They are in use when `indexed`: when the class was laid
+  // out from its parent's tables (or the root from empty ones), as the class table does.
+  bool indexed = false;
+  // The slot of method name in this class, as method_offsets.lookup gives it (or null).
+  int* slot_of(Symbol method_name);
+  // The binding of attribute name in this class, as attribute_bindings.lookup gives it.
+  VarBinding* attribute_binding(Symbol attribute_name);
+  // The initialized attribute of index i, one of the class's own, or null.
+  attr_class* own_attribute_init(int i);
+
+  ScopeIndex<Symbol, int> own_slots;
+  ScopeIndex<Symbol, int> ancestor_slots;
+  ScopeIndex<Symbol, VarBinding> own_attributes;
+  ScopeIndex<Symbol, VarBinding> ancestor_attributes;
+  std::vector<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
+  // The class's own attributes by index from first_attribute: the declared type and the
+  // attribute node when it has an initializer (null otherwise).
+  std::vector<std::pair<Symbol, attr_class*>> own_attributes_in_order;
+
  private:
   void begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,
                     VarBindings bindings, AttributeTypes types);
@@ -199,7 +221,7 @@ class CgenNode : public class__class {
   void code_own_init(std::ostream& s, CgenEnvTopLevel* env);
   void code_own_methods(std::ostream& s, CgenEnvTopLevel* env);
   int count_init_temporaries();
-  CgenEnvClassLevel* class_environment(CgenEnvTopLevel* env);
+  CgenEnvClassLevel class_environment(CgenEnvTopLevel* env);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -211,6 +233,8 @@ class VarBinding {
   int offset;
 
   explicit VarBinding(int offset) : offset(offset) {}
+  static void* operator new(size_t size) { return permanent_allocate(size, alignof(VarBinding)); }
+  static void operator delete(void* p) { permanent_release(p); }
 
   // Writes the code that makes the value available; returns the register that holds it,
   // preferably dest.
@@ -266,6 +290,9 @@ class CgenEnvTopLevel {
   ClassTagTable* class_max_child_table;
   ClassMethodTables* method_tables;
   int num_classes;
+  // The class table whose tables these are, when it laid out its classes with their indexes
+  // (CgenNode::indexed); null otherwise.
+  CgenClassTable* classes = nullptr;
 
   CgenEnvTopLevel(ClassTagTable* class_tag_table, ClassTagTable* class_max_child_table,
                   ClassMethodTables* method_tables, int num_classes);
@@ -278,6 +305,9 @@ class CgenEnvClassLevel : public CgenEnvTopLevel {
   VarBindings var_bindings;
   Symbol class_name;
   Symbol filename;
+  // The class whose tables these are, when it is indexed and var_bindings is its
+  // attribute_bindings; null otherwise.
+  CgenNode* node = nullptr;
 
   CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_method_offsets,
                     VarBindings var_bindings, Symbol class_name, Symbol filename);
@@ -313,6 +343,29 @@ class CgenEnvironment : public CgenEnvClassLevel {
   const char* get_register(int k);
   // The number of registers that hold temporaries of this body.
   int get_num_active_registers();
+
+  // Codes e (with target dest) while the innermost local is bound but out of sight: names
+  // resolve as in `outside`, the bindings from before that local was added. Returns e's result.
+  const char* code_outside_innermost_local(Expression e, const VarBindings& outside,
+                                           std::ostream& s, const char* dest);
+
+ private:
+  // Makes var_bindings hold every binding of the body, as the plain tables would, and leaves
+  // the indexes.
+  void use_plain_bindings();
+  VarBinding* local_binding(int offset);
+
+  // With an indexed class (node set), the body's own bindings are kept here instead of in
+  // var_bindings, which then holds the class's attribute bindings alone: formals, self and
+  // locals, oldest first, and where each of their scopes begins.
+  bool body_indexed = false;
+  std::vector<std::pair<Symbol, VarBinding*>> body_bindings;
+  std::vector<size_t> body_scopes;
+  std::vector<LocalBinding*> local_bindings;  // by frame offset, made on first use
+  // The bindings of the formals and locals above, as many as the body was counted to need; any
+  // more go to permanent memory, so that none of them ever moves.
+  std::vector<LocalBinding> owned_bindings;
+  LocalBinding* new_local_binding(int offset);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -344,6 +397,10 @@ bool isAllocatedReg(const char* reg);
 void function_prologue(int n, std::ostream& s);
 void function_epilogue(int n, int m, std::ostream& s);
 
+// Codes the assignment of expr to the variable name, as an assign node of them would be coded,
+// preferring target.
+const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
+                            const char* target);
 // Codes e and leaves its value in dest.
 void code_force_dest(Expression e, std::ostream& s, CgenEnvironment* env, const char* dest);
 // The code of the four arithmetic operators; op holds the mnemonic between tabs.

@@ -36,26 +36,6 @@ void trace(const char* step) {
   if (semant_debug) std::cerr << step << std::endl;
 }
 
-// The elements of list in index order, the same that nth(i) gives for i from 0 to len() - 1,
-// collected in one walk of the list's structure instead of one walk per element.
-template <class Elem>
-std::vector<Elem> elements_of(list_node<Elem>* list) {
-  std::vector<Elem> result;
-  std::vector<list_node<Elem>*> pending{list};
-  while (!pending.empty()) {
-    list_node<Elem>* l = pending.back();
-    pending.pop_back();
-    if (auto* pair = dynamic_cast<append_node<Elem>*>(l)) {
-      pending.push_back(pair->back);
-      pending.push_back(pair->front);
-    } else if (auto* single = dynamic_cast<single_list_node<Elem>*>(l)) {
-      if (single->element == nullptr) list_index_out_of_range();
-      result.push_back(single->element);
-    }
-  }
-  return result;
-}
-
 // Visits top and every class below it, depth first, each class before its subclasses and the
 // subclasses in installation order.
 template <class Visit>
@@ -103,10 +83,30 @@ class ExpressionChecker {
   // expressions of first, then the elements of rest. True once all of them have been checked;
   // otherwise asks for the next one.
   bool all_checked(std::initializer_list<Expression> first, Expressions rest = nullptr);
-  // The sub-expressions that all_checked has checked for the current rule, in order.
-  const std::vector<Expression>& checked() const { return frames.back().order; }
-  // The branches of cases, collected once for the current rule.
-  const std::vector<Case>& branches(Cases cases);
+  // The same for rules with one or two fixed sub-expressions, which need no list of them.
+  bool all_checked(Expression first) {
+    if (stage() != 0) return true;
+    descend(first);
+    return false;
+  }
+  bool all_checked(Expression first, Expression second) {
+    int at = stage();
+    if (at >= 2) return true;
+    descend(at == 0 ? first : second);
+    return false;
+  }
+  // The sub-expressions that all_checked has checked for the current rule, in order; valid until
+  // the rule returns.
+  const Expression* checked() const { return listed.data() + frames.back().first_listed; }
+  size_t checked_count() const { return listed.size() - frames.back().first_listed; }
+  // The branches of cases, collected once for the current rule; valid until the rule returns.
+  struct Branches {
+    const Case* first;
+    size_t count;
+    size_t size() const { return count; }
+    Case operator[](size_t i) const { return first[i]; }
+  };
+  Branches branches(Cases cases);
 
  private:
   struct Frame {
@@ -114,12 +114,20 @@ class ExpressionChecker {
 
     Expression node;
     int stage = 0;
-    bool listed = false;             // whether order or cases have been collected
-    std::vector<Expression> order;   // the sub-expressions of all_checked
-    std::vector<Case> cases;         // the branches of a case expression
+    bool listed = false;       // whether the rule's sub-expressions are collected,
+    size_t first_listed = 0;   // from here in `listed`
+    bool cased = false;        // whether the rule's branches are collected,
+    size_t first_case = 0;     // from here in `cases`
   };
 
+  // Ends the frame on top, with what it collected.
+  void pop_frame();
+
   std::vector<Frame> frames;
+  // The sub-expressions collected by all_checked and the branches collected by branches(), for
+  // every frame that collected any, in the order of the frames.
+  std::vector<Expression> listed;
+  std::vector<Case> cases;
   Expression stepping = nullptr;
   Expression requested = nullptr;
 };
@@ -137,7 +145,7 @@ Symbol ExpressionChecker::check(Expression e, Environment* env) {
     type = stepping->tc(env);
     stepping = nullptr;
     if (requested == nullptr) {
-      frames.pop_back();
+      pop_frame();
       continue;
     }
     frames[top].stage++;
@@ -146,28 +154,35 @@ Symbol ExpressionChecker::check(Expression e, Environment* env) {
   return type;
 }
 
+void ExpressionChecker::pop_frame() {
+  Frame& frame = frames.back();
+  if (frame.listed) listed.resize(frame.first_listed);
+  if (frame.cased) cases.resize(frame.first_case);
+  frames.pop_back();
+}
+
 bool ExpressionChecker::all_checked(std::initializer_list<Expression> first, Expressions rest) {
   Frame& frame = frames.back();
   if (!frame.listed) {
-    frame.order.assign(first);
-    if (rest != nullptr) {
-      std::vector<Expression> elements = elements_of(rest);
-      frame.order.insert(frame.order.end(), elements.begin(), elements.end());
-    }
+    frame.first_listed = listed.size();
+    listed.insert(listed.end(), first);
+    if (rest != nullptr) for_each_element(rest, [this](Expression e) { listed.push_back(e); });
     frame.listed = true;
   }
-  if (frame.stage >= static_cast<int>(frame.order.size())) return true;
-  descend(frame.order[frame.stage]);
+  size_t stage = static_cast<size_t>(frame.stage);
+  if (stage >= listed.size() - frame.first_listed) return true;
+  descend(listed[frame.first_listed + stage]);
   return false;
 }
 
-const std::vector<Case>& ExpressionChecker::branches(Cases cases) {
+ExpressionChecker::Branches ExpressionChecker::branches(Cases branch_list) {
   Frame& frame = frames.back();
-  if (!frame.listed) {
-    frame.cases = elements_of(cases);
-    frame.listed = true;
+  if (!frame.cased) {
+    frame.first_case = cases.size();
+    for_each_element(branch_list, [this](Case c) { cases.push_back(c); });
+    frame.cased = true;
   }
-  return frame.cases;
+  return Branches{cases.data() + frame.first_case, cases.size() - frame.first_case};
 }
 
 }  // namespace
@@ -198,7 +213,9 @@ bool ClassTable::check_hierarchy(Classes classes) {
   trace("Marked reachable classes.");
   check_for_cycles();
   trace("Checked for cycles.");
-  return error_count == 0;
+  if (error_count != 0) return false;
+  number_classes();
+  return true;
 }
 
 void ClassTable::analyze_features() {
@@ -352,12 +369,28 @@ void ClassTable::check_main() {
 
 void ClassTable::bind_class(Symbol name, InheritanceNode* nd) {
   addid(name, nd);
-  index[name] = nd;
+  index.bind(name, nd);
 }
 
-InheritanceNode* ClassTable::find_class(Symbol name) const {
-  auto found = index.find(name);
-  return found == index.end() ? nullptr : found->second;
+InheritanceNode* ClassTable::find_class(Symbol name) const { return index.find(name); }
+
+void ClassTable::number_classes() {
+  std::vector<std::pair<InheritanceNode*, List<InheritanceNode>*>> pending{
+      {root(), root()->children}};
+  int next = 0;
+  root()->preorder = next++;
+  while (!pending.empty()) {
+    auto& [nd, rest] = pending.back();
+    if (rest == nullptr) {
+      nd->last_descendant = next - 1;
+      pending.pop_back();
+      continue;
+    }
+    InheritanceNode* child = rest->hd();
+    rest = rest->tl();
+    child->preorder = next++;
+    pending.emplace_back(child, child->children);
+  }
 }
 
 InheritanceNode* ClassTable::root() { return find_class(Object); }
@@ -404,7 +437,7 @@ void InheritanceNode::init_env(ClassTable* ct) { env = new Environment(ct, this)
 
 void InheritanceNode::build_feature_tables() {
   walk_tree(this, [](InheritanceNode* nd) {
-    for (Feature f : elements_of(nd->get_features())) f->add_to_table(nd->env);
+    for_each_element(nd->get_features(), [nd](Feature f) { f->add_to_table(nd->env); });
     for (List<InheritanceNode>* c = nd->children; c != nullptr; c = c->tl())
       c->hd()->env = nd->env->clone_Environment(c->hd());
   });
@@ -413,7 +446,7 @@ void InheritanceNode::build_feature_tables() {
 void InheritanceNode::type_check_features() {
   walk_tree(this, [](InheritanceNode* nd) {
     if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
-    for (Feature f : elements_of(nd->get_features())) f->tc(nd->env);
+    for_each_feature_ahead(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
   });
 }
 
@@ -423,7 +456,7 @@ void InheritanceNode::check_main_method() {
     table->semant_error(this) << "No 'main' method in class Main." << std::endl;
     return;
   }
-  if (!elements_of(env->method_lookup(main_meth)->get_formals()).empty())
+  if (env->method_lookup(main_meth)->get_formals()->len() != 0)
     table->semant_error(this) << "'main' method in class Main should have no arguments."
                               << std::endl;
 }
@@ -431,11 +464,23 @@ void InheritanceNode::check_main_method() {
 // ---------------------------------------------------------------------------------------------
 // Environments.
 
+namespace {
+
+// False once any environment changed after it was cloned: from then on every environment answers
+// from its tables alone.
+bool indexes_hold = true;
+
+// The names that some environment has bound in its own scope, as a method and as a variable.
+BoundNames bound_methods;
+BoundNames bound_vars;
+
+}  // namespace
+
 Environment::Environment(ClassTable* table, InheritanceNode* node)
-    : class_table(table), self_class(node) {
+    : class_table(table), self_class(node), index_methods_(true), index_vars_(true) {
   method_table.enterscope();
   var_table.enterscope();
-  var_table.addid(self, SELF_TYPE);
+  var_add(self, SELF_TYPE);
 }
 
 Environment::Environment(SymbolTable<Symbol, method_class> methods,
@@ -446,23 +491,135 @@ Environment::Environment(SymbolTable<Symbol, method_class> methods,
   var_table.enterscope();
 }
 
+// A clone sees the scopes open on top of the class's own, which only var_table can show it.
 Environment* Environment::clone_Environment(InheritanceNode* node) {
-  return new Environment(method_table, var_table, class_table, node);
+  if (!local_scopes_.empty()) leave_var_index();
+  Environment* child = new Environment(method_table, var_table, class_table, node);
+  child->parent_ = this;
+  child->index_methods_ = methods_indexed();
+  child->index_vars_ = vars_indexed();
+  cloned_ = true;
+  return child;
+}
+
+void Environment::leave_var_index() {
+  size_t next = 0;
+  for (size_t scope = 0; scope < local_scopes_.size(); scope++) {
+    var_table.enterscope();
+    size_t end = scope + 1 < local_scopes_.size() ? local_scopes_[scope + 1] : local_vars_.size();
+    for (; next < end; next++) var_table.addid(local_vars_[next].first, local_vars_[next].second);
+  }
+  local_vars_.clear();
+  local_scopes_.clear();
+  index_vars_ = false;
+}
+
+bool Environment::methods_indexed() const { return index_methods_ && indexes_hold; }
+bool Environment::vars_indexed() const { return index_vars_ && indexes_hold; }
+
+void Environment::changed_after_clone() {
+  if (cloned_) indexes_hold = false;
+}
+
+method_class* Environment::inherited_method(Symbol name) {
+  if (!bound_methods.contains(name)) return nullptr;
+  return find_through_ancestors<Symbol, method_class>(
+      this, name, [](Environment* e) -> auto& { return e->own_methods_; },
+      [](Environment* e) -> auto& { return e->ancestor_methods_; },
+      [](Environment* e) { return e->parent_; });
+}
+
+Symbol Environment::inherited_var(Symbol name) {
+  if (!bound_vars.contains(name)) return nullptr;
+  return find_through_ancestors<Symbol, Entry>(
+      this, name, [](Environment* e) -> auto& { return e->own_vars_; },
+      [](Environment* e) -> auto& { return e->ancestor_vars_; },
+      [](Environment* e) { return e->parent_; });
 }
 
 void Environment::method_add(Symbol name, method_class* method) {
   method_table.addid(name, method);
+  own_methods_.bind(name, method);
+  bound_methods.add(name);
+  changed_after_clone();
 }
-method_class* Environment::method_lookup(Symbol name) { return method_table.lookup(name); }
-method_class* Environment::method_probe(Symbol name) { return method_table.probe(name); }
-void Environment::method_enterscope() { method_table.enterscope(); }
-void Environment::method_exitscope() { method_table.exitscope(); }
 
-void Environment::var_add(Symbol name, Symbol type) { var_table.addid(name, type); }
-Symbol Environment::var_lookup(Symbol name) { return var_table.lookup(name); }
-Symbol Environment::var_probe(Symbol name) { return var_table.probe(name); }
-void Environment::var_enterscope() { var_table.enterscope(); }
-void Environment::var_exitscope() { var_table.exitscope(); }
+method_class* Environment::method_lookup(Symbol name) {
+  return methods_indexed() ? inherited_method(name) : method_table.lookup(name);
+}
+
+method_class* Environment::method_probe(Symbol name) {
+  return methods_indexed() ? own_methods_.find(name) : method_table.probe(name);
+}
+
+// A scope of methods above the class's own is not indexed.
+void Environment::method_enterscope() {
+  method_table.enterscope();
+  index_methods_ = false;
+}
+
+void Environment::method_exitscope() {
+  method_table.exitscope();
+  index_methods_ = false;
+}
+
+void Environment::var_add(Symbol name, Symbol type) {
+  if (!vars_indexed()) {
+    leave_var_index();
+    var_table.addid(name, type);
+    changed_after_clone();
+    return;
+  }
+  if (!local_scopes_.empty()) {
+    local_vars_.emplace_back(name, type);
+    return;
+  }
+  var_table.addid(name, type);
+  own_vars_.bind(name, type);
+  bound_vars.add(name);
+  changed_after_clone();
+}
+
+Symbol Environment::var_lookup(Symbol name) {
+  if (!vars_indexed()) {
+    leave_var_index();
+    return var_table.lookup(name);
+  }
+  for (size_t i = local_vars_.size(); i-- > 0;)
+    if (local_vars_[i].first == name) return local_vars_[i].second;
+  return inherited_var(name);
+}
+
+Symbol Environment::var_probe(Symbol name) {
+  if (!vars_indexed()) {
+    leave_var_index();
+    return var_table.probe(name);
+  }
+  if (local_scopes_.empty()) return own_vars_.find(name);
+  for (size_t i = local_vars_.size(); i-- > local_scopes_.back();)
+    if (local_vars_[i].first == name) return local_vars_[i].second;
+  return nullptr;
+}
+
+void Environment::var_enterscope() {
+  if (vars_indexed()) {
+    local_scopes_.push_back(local_vars_.size());
+    return;
+  }
+  leave_var_index();
+  var_table.enterscope();
+}
+
+// Leaving the class's own scope leaves this environment to its table.
+void Environment::var_exitscope() {
+  if (!vars_indexed() || local_scopes_.empty()) {
+    leave_var_index();
+    var_table.exitscope();
+    return;
+  }
+  local_vars_.resize(local_scopes_.back());
+  local_scopes_.pop_back();
+}
 
 InheritanceNode* Environment::lookup_class(Symbol name) { return class_table->find_class(name); }
 
@@ -474,13 +631,19 @@ std::ostream& Environment::semant_error(tree_node* t) {
   return class_table->semant_error(self_class->get_filename(), t);
 }
 
+// Walks up from sub's class, unless both classes are numbered: then sub's number lies in sup's
+// range exactly when the walk would meet sup.
 int Environment::type_leq(Symbol sub, Symbol sup) {
-  if (lookup_class(sup) == nullptr || lookup_class(sub) == nullptr) return 1;
+  InheritanceNode* target = lookup_class(sup);
+  InheritanceNode* from = lookup_class(sub);
+  if (target == nullptr || from == nullptr) return 1;
   if (sub == SELF_TYPE && sup == SELF_TYPE) return 1;
   if (sup == SELF_TYPE) return 0;
-  if (sub == SELF_TYPE) sub = get_self_type();
-  InheritanceNode* target = lookup_class(sup);
-  for (InheritanceNode* nd = lookup_class(sub); nd != nullptr; nd = nd->get_parentnd())
+  if (sub == SELF_TYPE) from = lookup_class(get_self_type());
+  if (from == target) return 1;
+  if (from->preorder >= 0 && target->preorder >= 0)
+    return target->preorder <= from->preorder && from->preorder <= target->last_descendant;
+  for (InheritanceNode* nd = from; nd != nullptr; nd = nd->get_parentnd())
     if (nd == target) return 1;
   return 0;
 }
@@ -577,7 +740,7 @@ void attr_class::tc(Environment* env) {
 
 void method_class::tc(Environment* env) {
   env->var_enterscope();
-  for (Formal f : elements_of(formals)) f->install_formal(env);
+  for_each_element(formals, [env](Formal f) { f->install_formal(env); });
   if (env->lookup_class(return_type) == nullptr)
     env->semant_error(this) << "Undefined return type " << return_type << " in method " << name
                             << "." << std::endl;
@@ -620,7 +783,7 @@ namespace {
 Symbol check_int_operands(Environment* env, Expression node, Expression left, Expression right,
                           const char* op, Symbol result) {
   if (!checker.in_step(node)) return checker.check(node, env);
-  if (!checker.all_checked({left, right})) return nullptr;
+  if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
   if (l != Int || r != Int)
@@ -633,7 +796,7 @@ Symbol check_int_operands(Environment* env, Expression node, Expression left, Ex
 Symbol check_operand(Environment* env, Expression node, Expression operand, const char* op,
                      Symbol type) {
   if (!checker.in_step(node)) return checker.check(node, env);
-  if (!checker.all_checked({operand})) return nullptr;
+  if (!checker.all_checked(operand)) return nullptr;
   if (operand->get_type() != type)
     env->semant_error(node) << "Argument of '" << op << "' has type " << operand->get_type()
                             << " instead of " << type << "." << std::endl;
@@ -668,7 +831,7 @@ Symbol leq_class::tc(Environment* env) {
 
 Symbol eq_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({left, right})) return nullptr;
+  if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
   if (l != r && (is_basic_value_type(l) || is_basic_value_type(r)))
@@ -682,7 +845,7 @@ Symbol comp_class::tc(Environment* env) { return check_operand(env, this, operan
 
 Symbol isvoid_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
-  if (!checker.all_checked({operand})) return nullptr;
+  if (!checker.all_checked(operand)) return nullptr;
   return record(this, Bool);
 }
 
@@ -693,8 +856,8 @@ Symbol isvoid_class::tc(Environment* env) {
 Symbol block_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
   if (!checker.all_checked({}, body)) return nullptr;
-  const std::vector<Expression>& exprs = checker.checked();
-  return record(this, exprs.empty() ? No_type : exprs.back()->get_type());
+  size_t count = checker.checked_count();
+  return record(this, count == 0 ? No_type : checker.checked()[count - 1]->get_type());
 }
 
 Symbol loop_class::tc(Environment* env) {
@@ -769,7 +932,7 @@ namespace {
 
 // Checks the head of branch b of a case, reports what is wrong with its declaration and binds its
 // name in a new scope; earlier holds the branches before it.
-void open_branch(Environment* env, const std::vector<Case>& branches, size_t b) {
+void open_branch(Environment* env, ExpressionChecker::Branches branches, size_t b) {
   Case branch = branches[b];
   Symbol declared = branch->get_type_decl();
   for (size_t i = 0; i < b; i++) {
@@ -803,7 +966,7 @@ void close_branch(Environment* env, Expression node, Case branch) {
 // last branch.
 Symbol typcase_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
-  const std::vector<Case>& branches = checker.branches(cases);
+  ExpressionChecker::Branches branches = checker.branches(cases);
   size_t stage = checker.stage();
   if (stage == 0) {
     record(this, No_type);
@@ -829,25 +992,28 @@ method_class* method_of(InheritanceNode* cls, Symbol name) {
 }
 
 // Reports a wrong number of actuals, or else every actual that does not conform to its formal.
-void check_arguments(Environment* env, Expression node, method_class* method, Expressions args,
+// The actuals are the checked sub-expressions of the dispatch after its receiver.
+void check_arguments(Environment* env, Expression node, method_class* method,
                      const char* call_verb) {
-  std::vector<Formal> formals = elements_of(method->get_formals());
-  std::vector<Expression> actuals = elements_of(args);
+  const Expression* actuals = checker.checked() + 1;
+  size_t count = checker.checked_count() - 1;
+  Formals formals = method->get_formals();
   Symbol name = method->get_name();
-  if (formals.size() != actuals.size()) {
+  if (static_cast<size_t>(formals->len()) != count) {
     env->semant_error(node) << "Method " << name << " " << call_verb
                             << " with wrong number of arguments." << std::endl;
     return;
   }
-  for (size_t i = 0; i < actuals.size(); i++) {
-    Symbol actual = actuals[i]->get_type();
-    Symbol declared = formals[i]->get_type_decl();
-    if (env->type_leq(actual, declared)) continue;
+  size_t i = 0;
+  for_each_element(formals, [&](Formal formal) {
+    Symbol actual = actuals[i++]->get_type();
+    Symbol declared = formal->get_type_decl();
+    if (env->type_leq(actual, declared)) return;
     env->semant_error(node) << "In call of method " << name << ", type " << actual
-                            << " of parameter " << formals[i]->get_name()
+                            << " of parameter " << formal->get_name()
                             << " does not conform to declared type " << declared << "."
                             << std::endl;
-  }
+  });
 }
 
 // The type of a call of method on a receiver of type receiver: the return type, or the
@@ -874,7 +1040,7 @@ Symbol dispatch_class::tc(Environment* env) {
     env->semant_error(this) << "Dispatch to undefined method " << name << "." << std::endl;
     return record(this, Object);
   }
-  check_arguments(env, this, method, args, "called");
+  check_arguments(env, this, method, "called");
   return record(this, call_type(method, receiver));
 }
 
@@ -903,7 +1069,7 @@ Symbol static_dispatch_class::tc(Environment* env) {
     env->semant_error(this) << "Static dispatch to undefined method " << name << "." << std::endl;
     return record(this, Object);
   }
-  check_arguments(env, this, method, args, "invoked");
+  check_arguments(env, this, method, "invoked");
   return record(this, call_type(method, receiver));
 }
 

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <iosfwd>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "tables/scope_index.h"
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
 
@@ -24,6 +26,13 @@ class InheritanceNode;
 // The methods and variables visible in one class, and the class itself. A class's tables are a
 // copy of its parent's finished tables with one scope of its own on top, so probes see the class's
 // own features and look-ups also those of its ancestors, nearest first.
+//
+// Beside the two tables, an environment made by the root constructor or by clone_Environment keeps
+// indexes that give the same answers in constant time, however deep the class: its own scope's
+// bindings, a memo of what was found in its ancestors' environments (tables/scope_index.h), and
+// the variables of the scopes entered on top of its own (formals, let and case) in a stack, which
+// var_table then does not hold. Wherever the indexes could differ from the tables, the scopes of
+// that stack go into var_table and the tables answer alone.
 class Environment {
  public:
   SymbolTable<Symbol, method_class> method_table;
@@ -67,6 +76,31 @@ class Environment {
   int type_leq(Symbol sub, Symbol sup);
   // The least common ancestor of a and b, walking up from a; SELF_TYPE joined with itself stays.
   Symbol type_lub(Symbol a, Symbol b);
+
+ private:
+  // Whether the indexes answer for the method and the variable table.
+  bool methods_indexed() const;
+  bool vars_indexed() const;
+  // A class-level binding was added to an environment that was already cloned.
+  void changed_after_clone();
+  // From now on the variables are answered from var_table alone; the variables of the scopes
+  // above the class's own, which only the index held, go into var_table first.
+  void leave_var_index();
+  method_class* inherited_method(Symbol name);
+  Symbol inherited_var(Symbol name);
+
+  Environment* parent_ = nullptr;  // the environment this one was cloned from
+  bool index_methods_ = false;
+  bool index_vars_ = false;
+  bool cloned_ = false;
+  ScopeIndex<Symbol, method_class> own_methods_;
+  ScopeIndex<Symbol, method_class> ancestor_methods_;
+  ScopeIndex<Symbol, Entry> own_vars_;
+  ScopeIndex<Symbol, Entry> ancestor_vars_;
+  // The variables of the scopes on top of the class's own, oldest first, and where each of those
+  // scopes begins.
+  std::vector<std::pair<Symbol, Symbol>> local_vars_;
+  std::vector<size_t> local_scopes_;
 };
 
 // A class of the analyzed program: a copy of its class node (sharing the very feature nodes)
@@ -79,6 +113,11 @@ class InheritanceNode : public class__class {
   Basicness basicness;
   Reachability reachability = NotReached;
   Environment* env = nullptr;
+  // The class's number in a preorder walk of the tree from Object, and the largest number in its
+  // subtree; -1 until the tree is complete and free of cycles, and always for the internal
+  // classes. A class conforms to another exactly when its number lies in the other's range.
+  int preorder = -1;
+  int last_descendant = -1;
 
   InheritanceNode(Class_ c, Inheritable inheritable_status, Basicness basic_status);
 
@@ -147,9 +186,12 @@ class ClassTable : public SymbolTable<Symbol, InheritanceNode> {
   // Binds name to nd in the class map and in its index.
   void bind_class(Symbol name, InheritanceNode* nd);
 
+  // Numbers the classes of the tree in preorder (see InheritanceNode::preorder).
+  void number_classes();
+
   // The class map's one scope, indexed by name. Every name is bound at most once (a second
   // definition is refused), so the index always agrees with probe.
-  std::unordered_map<Symbol, InheritanceNode*> index;
+  FlatMap<Symbol, InheritanceNode> index;
 };
 
 // What program_class::semant() calls after the halt line when errors were reported. The default

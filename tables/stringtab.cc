@@ -78,21 +78,18 @@ void free_table_block(void* block, size_t bytes) {
 
 // Chunks start small, so that a short program costs little, and double while they stay below
 // the large blocks; then they take a whole huge page, which is zeroed in one go when first
-// touched and so is better used in full.
-void* TableArena::allocate(size_t size, size_t align) {
+// touched and so is better used in full. A chunk starts at an address aligned for any object.
+void* TableArena::allocate_in_new_chunk(size_t size, size_t align) {
   if (size > huge_page / 8) return ::operator new(size);
-  size_t skip = chunk == nullptr ? 0 : (align - reinterpret_cast<uintptr_t>(chunk) % align) % align;
-  if (size + skip > left) {
-    chunk_size = next_chunk_size(chunk_size, size);
-    chunk = static_cast<char*>(allocate_table_block(chunk_size));
-    left = chunk_size;
-    skip = 0;
-  }
-  char* memory = chunk + skip;
-  chunk += skip + size;
-  left -= skip + size;
-  return memory;
+  chunk_size = next_chunk_size(chunk_size, size + align);
+  chunk = static_cast<char*>(allocate_table_block(chunk_size));
+  left = chunk_size;
+  return allocate(size, align);
 }
+
+#ifndef VORN_SEPARATE_BLOCKS
+TableArena permanent_memory;
+#endif
 
 namespace {
 

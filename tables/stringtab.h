@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <vector>
 
 // A singly linked list cell, built by prepending.
@@ -32,14 +33,53 @@ void list_print(Stream& str, List<T>* l) {
 // that the entries a lookup compares against lie close together.
 class TableArena {
  public:
-  // size bytes aligned to `align`.
-  void* allocate(size_t size, size_t align);
+  // size bytes aligned to `align`, a power of two.
+  void* allocate(size_t size, size_t align) {
+    size_t skip = (0 - reinterpret_cast<uintptr_t>(chunk)) & (align - 1);
+    if (size + skip > left) return allocate_in_new_chunk(size, align);
+    char* memory = chunk + skip;
+    chunk += skip + size;
+    left -= skip + size;
+    return memory;
+  }
 
  private:
+  void* allocate_in_new_chunk(size_t size, size_t align);
+
   char* chunk = nullptr;
   size_t left = 0;
   size_t chunk_size = 0;
 };
+
+// Memory for the many small objects that live until the process ends (tree nodes, symbol table
+// cells, bindings): handed out in order from large blocks, with no per-object overhead.
+// permanent_release is for objects that someone deletes all the same: it does nothing, except in
+// builds with AddressSanitizer, where every object is a heap block of its own so that the
+// sanitizer sees its bounds.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_SEPARATE_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_SEPARATE_BLOCKS 1
+#endif
+#endif
+
+#ifdef VORN_SEPARATE_BLOCKS
+inline void* permanent_allocate(size_t size, size_t) { return ::operator new(size); }
+inline void permanent_release(void* p) { ::operator delete(p); }
+#else
+extern TableArena permanent_memory;
+inline void* permanent_allocate(size_t size, size_t align) {
+  return permanent_memory.allocate(size, align);
+}
+inline void permanent_release(void*) {}
+#endif
+
+// Builds a T in permanent memory.
+template <class T, class... Args>
+T* make_permanent(Args&&... args) {
+  return new (permanent_allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
+}
 
 // Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
 // with huge pages: the tables grow to megabytes, and first touches of small pages are costly.
@@ -129,6 +169,11 @@ class StringTable {
   Elem* add_int(int i);
   Elem* lookup_string(const char* s);
   Elem* lookup(int i);
+  // Whether e is one of this table's own entries (so e is what lookup_string of its text gives).
+  bool holds(const Entry* e) const {
+    size_t i = static_cast<size_t>(e->get_index());
+    return i < by_index.size() && by_index[i] == e;
+  }
 
   int first() { return 0; }
   int more(int i) { return i < index ? 1 : 0; }

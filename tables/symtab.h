@@ -2,7 +2,8 @@
 //
 // The representation is persistent. Every list cell, once built, is never changed; an update only
 // replaces the table's own `scopes` pointer. Copying a table therefore copies one pointer, shares
-// every existing scope, and later changes to either copy stay invisible to the other.
+// every existing scope, and later changes to either copy stay invisible to the other. The cells
+// live in permanent memory (tables/stringtab.h): nothing here is ever freed.
 #pragma once
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ class SymbolTable {
   using ScopeStack = List<Scope>;            // innermost scope first
 
   // Pushes a new, empty innermost scope.
-  void enterscope() { scopes = new ScopeStack(nullptr, scopes); }
+  void enterscope() { scopes = make_permanent<ScopeStack>(nullptr, scopes); }
 
   // Pops the innermost scope; ends the process when there is none.
   void exitscope() {
@@ -38,8 +39,9 @@ class SymbolTable {
   // cell is replaced, not changed, so copies taken earlier keep what they saw.
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
-    Scope* innermost = new Scope(new ScopeEntry<SYM, DAT>(s, i), scopes->hd());
-    scopes = new ScopeStack(innermost, scopes->tl());
+    auto* entry = make_permanent<ScopeEntry<SYM, DAT>>(s, i);
+    Scope* innermost = make_permanent<Scope>(entry, scopes->hd());
+    scopes = make_permanent<ScopeStack>(innermost, scopes->tl());
   }
 
   // The data of the newest binding of s in the innermost scope that binds it, or null.
@@ -57,6 +59,10 @@ class SymbolTable {
     const ScopeEntry<SYM, DAT>* entry = find_in(scopes->hd(), s);
     return entry != nullptr ? entry->info : nullptr;
   }
+
+  // Whether this table and other hold the very same scopes: one is a copy of the other, and
+  // neither has changed since.
+  bool same_scopes(const SymbolTable& other) const { return scopes == other.scopes; }
 
   // Writes every scope, innermost first, as a heading line and one line per key, newest first.
   void dump() const {

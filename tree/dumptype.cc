@@ -23,7 +23,7 @@ void dump_quoted(std::ostream& stream, int n, Symbol text) {
 
 template <class Elem>
 void dump_each(std::ostream& stream, int n, list_node<Elem>* list) {
-  for (int i = 0; i < list->len(); i++) list->nth(i)->dump_with_types(stream, n);
+  for_each_element(list, [&](Elem e) { e->dump_with_types(stream, n); });
 }
 
 // Writes the elements between a "(" line and a ")" line, both written even for an empty list.

@@ -3,8 +3,6 @@
 
 #include "driver/handle_flags.h"
 
-tree_node::tree_node() : line_number(curr_lineno) {}
-
 tree_node* tree_node::set(tree_node* other) {
   line_number = other->line_number;
   return this;

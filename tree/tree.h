@@ -5,17 +5,25 @@
 // 0 while i < len(), element nth(i).
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
 
+#include "driver/handle_flags.h"
 #include "driver/utilities.h"
+#include "tables/scope_index.h"
+#include "tables/stringtab.h"
 
 class tree_node {
  public:
   int line_number;  // curr_lineno when the node was built
 
-  tree_node();
+  tree_node() : line_number(curr_lineno) {}
+
+  // Nodes live until the process ends: they come from permanent memory (tables/stringtab.h).
+  static void* operator new(size_t size) { return permanent_allocate(size, alignof(tree_node)); }
+  static void operator delete(void* p) { permanent_release(p); }
 
   // A deep copy of this node; the new nodes take the current curr_lineno.
   virtual tree_node* copy() = 0;
@@ -36,9 +44,17 @@ void dump_line(std::ostream& stream, int n, tree_node* node);
 // Ends the process after an index lookup in a list found nothing.
 [[noreturn]] void list_index_out_of_range();
 
+// The three kinds of list node, as each node knows its own.
+enum class ListKind : unsigned char { nil, single, append };
+
 template <class Elem>
 class list_node : public tree_node {
  public:
+  // Which of the three kinds this node is (fits in the padding after line_number).
+  const ListKind kind;
+
+  explicit list_node(ListKind k) : kind(k) {}
+
   tree_node* copy() override { return copy_list(); }
   // A deep copy of the same shape: shared sub-lists are copied once per occurrence.
   virtual list_node<Elem>* copy_list() = 0;
@@ -60,6 +76,8 @@ class list_node : public tree_node {
 template <class Elem>
 class nil_node : public list_node<Elem> {
  public:
+  nil_node() : list_node<Elem>(ListKind::nil) {}
+
   list_node<Elem>* copy_list() override { return new nil_node<Elem>(); }
   int len() override { return 0; }
   Elem nth_length(int, int& len) override {
@@ -74,7 +92,7 @@ class single_list_node : public list_node<Elem> {
  public:
   Elem element;
 
-  explicit single_list_node(Elem e) : element(e) {}
+  explicit single_list_node(Elem e) : list_node<Elem>(ListKind::single), element(e) {}
 
   list_node<Elem>* copy_list() override {
     return new single_list_node<Elem>(static_cast<Elem>(element->copy()));
@@ -95,7 +113,7 @@ class append_node : public list_node<Elem> {
   list_node<Elem>* back;
 
   append_node(list_node<Elem>* l1, list_node<Elem>* l2)
-      : front(l1), back(l2), count(l1->len() + l2->len()) {}
+      : list_node<Elem>(ListKind::append), front(l1), back(l2), count(l1->len() + l2->len()) {}
 
   list_node<Elem>* copy_list() override {
     list_node<Elem>* front_copy = front->copy_list();
@@ -104,45 +122,98 @@ class append_node : public list_node<Elem> {
   // Lists never change once built, so the count taken at construction stays exact.
   int len() override { return count; }
   // Same results as descending through front and back (len is n + 1 when found, the whole
-  // count when not), but from a flat copy of the elements made on the first lookup, so that
-  // walking a long list by index is linear and never recurses once per element.
-  Elem nth_length(int n, int& len) override {
-    if (n < 0 || n >= count) {
-      len = count;
-      return nullptr;
-    }
-    if (elements == nullptr) elements = flatten();
-    len = n + 1;
-    return (*elements)[n];
-  }
+  // count when not), but from a flat copy of the elements made on the first lookup (and kept
+  // aside, not in the node), so that walking a long list by index is linear and never recurses
+  // once per element.
+  Elem nth_length(int n, int& len) override;
   // Writes every element of the whole concatenation flat, one level deeper, between a "list"
   // line and an "(end_of_list)" line.
-  void dump(std::ostream& stream, int n) override {
-    int total = this->len();
-    dump_tag(stream, n, "list");
-    for (int i = 0; i < total; i++) this->nth(i)->dump(stream, n + 2);
-    dump_tag(stream, n, "(end_of_list)");
-  }
+  void dump(std::ostream& stream, int n) override;
 
  private:
   int count;
-  std::vector<Elem>* elements = nullptr;
-
-  // The elements in order, gathered with an explicit stack instead of recursion.
-  std::vector<Elem>* flatten() const {
-    auto* out = new std::vector<Elem>();
-    out->reserve(count);
-    std::vector<list_node<Elem>*> pending{back, front};
-    while (!pending.empty()) {
-      list_node<Elem>* l = pending.back();
-      pending.pop_back();
-      if (auto* a = dynamic_cast<append_node<Elem>*>(l)) {
-        pending.push_back(a->back);
-        pending.push_back(a->front);
-      } else if (auto* single = dynamic_cast<single_list_node<Elem>*>(l)) {
-        out->push_back(single->element);
-      }
-    }
-    return out;
-  }
 };
+
+// Calls visit(e) on each element e of list in index order, null elements included: the elements
+// that nth_length(i) gives for i from 0 while i < len(), found in one walk of the list's structure
+// (with a stack of its own, not the machine's). visit returns true to go on, false to stop.
+template <class Elem, class Visit>
+void walk_elements(list_node<Elem>* list, Visit&& visit) {
+  constexpr int inline_depth = 32;
+  list_node<Elem>* near[inline_depth];
+  std::vector<list_node<Elem>*> far;
+  int pending = 0;
+  list_node<Elem>* l = list;
+  for (;;) {
+    if (l->kind == ListKind::append) {
+      auto* pair = static_cast<append_node<Elem>*>(l);
+      if (pending < inline_depth)
+        near[pending] = pair->back;
+      else
+        far.push_back(pair->back);
+      ++pending;
+      l = pair->front;
+      continue;
+    }
+    if (l->kind == ListKind::single) {
+      if (!visit(static_cast<single_list_node<Elem>*>(l)->element)) return;
+    }
+    if (pending == 0) return;
+    --pending;
+    if (pending < inline_depth) {
+      l = near[pending];
+    } else {
+      l = far.back();
+      far.pop_back();
+    }
+  }
+}
+
+// Calls visit(e) on each element e of list in index order: the elements that the index loop
+// (i from 0 while i < len(), nth(i)) visits, in one walk instead of one descent per index. A null
+// element ends the process as nth does, once the elements before it have been visited.
+template <class Elem, class Visit>
+void for_each_element(list_node<Elem>* list, Visit&& visit) {
+  walk_elements(list, [&visit](Elem e) {
+    if (e == nullptr) list_index_out_of_range();
+    visit(e);
+    return true;
+  });
+}
+
+// The elements of list in index order, as for_each_element visits them.
+template <class Elem>
+std::vector<Elem> elements_of(list_node<Elem>* list) {
+  std::vector<Elem> elements;
+  elements.reserve(static_cast<size_t>(list->len()));
+  for_each_element(list, [&elements](Elem e) { elements.push_back(e); });
+  return elements;
+}
+
+template <class Elem>
+Elem append_node<Elem>::nth_length(int n, int& len) {
+  if (n < 0 || n >= count) {
+    len = count;
+    return nullptr;
+  }
+  static FlatMap<const append_node<Elem>*, std::vector<Elem>> flat_copies;
+  std::vector<Elem>* elements = flat_copies.find(this);
+  if (elements == nullptr) {
+    elements = new std::vector<Elem>();
+    elements->reserve(static_cast<size_t>(count));
+    walk_elements<Elem>(this, [elements](Elem e) {
+      elements->push_back(e);
+      return true;
+    });
+    flat_copies.bind(this, elements);
+  }
+  len = n + 1;
+  return (*elements)[static_cast<size_t>(n)];
+}
+
+template <class Elem>
+void append_node<Elem>::dump(std::ostream& stream, int n) {
+  dump_tag(stream, n, "list");
+  for_each_element<Elem>(this, [&](Elem e) { e->dump(stream, n + 2); });
+  dump_tag(stream, n, "(end_of_list)");
+}

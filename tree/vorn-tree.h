@@ -697,3 +697,33 @@ Expression new_(Symbol type_name);
 Expression isvoid(Expression operand);
 Expression no_expr();
 Expression object(Symbol name);
+
+// ---------------------------------------------------------------------------------------------
+// Walking the features of a class with the memory ahead of the walk.
+
+// Asks the processor to start loading the bytes before `node` up to the end of node, from just
+// after `previous` (a node built earlier) or, without one, a few kilobytes. Nodes live in
+// permanent memory in the order they were built, and the parser builds a feature after its
+// body: between the previous feature and a feature lie the feature's own nodes. A hint only:
+// nothing that a walk sees changes.
+inline void prefetch_nodes_up_to(const void* previous, const void* node) {
+  constexpr long default_span = 4096;
+  constexpr long longest_span = 64 * 1024;
+  const char* end = static_cast<const char*>(node) + 64;
+  const char* begin = static_cast<const char*>(previous);
+  if (begin == nullptr || begin >= end || end - begin > longest_span) begin = end - default_span;
+  for (const char* p = begin; p < end; p += 64) __builtin_prefetch(p);
+}
+
+// Calls visit on each feature of features in order, asking for the nodes of each feature while
+// the one before it is visited.
+template <class Visit>
+void for_each_feature_ahead(Features features, Visit visit) {
+  Feature pending = nullptr;
+  for_each_element(features, [&](Feature f) {
+    prefetch_nodes_up_to(pending, f);
+    if (pending != nullptr) visit(pending);
+    pending = f;
+  });
+  if (pending != nullptr) visit(pending);
+}

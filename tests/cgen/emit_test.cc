@@ -24,6 +24,16 @@ std::string emitted(const std::function<void(std::ostream&)>& emit) {
   return out.str();
 }
 
+// The text that emit writes while the stream writes through the generator's block buffer, as it
+// does while a program is generated.
+std::string emitted_through_buffer(const std::function<void(std::ostream&)>& emit) {
+  std::ostringstream out;
+  AsmOutput output(out);
+  emit(out);
+  output.finish();
+  return out.str();
+}
+
 TEST(Emit, EveryEmitterWritesItsExactText) {
   // Entries made directly, so that nothing is interned in the test process.
   static IdEntry main_class("Main", 4, 0);
@@ -104,7 +114,10 @@ TEST(Emit, EveryEmitterWritesItsExactText) {
       {"int code_ref", [](std::ostream& s) { seven.code_ref(s); }, "int_const4"},
       {"bool code_ref", [](std::ostream& s) { falsebool.code_ref(s); }, "bool_const0"},
   };
-  for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+  for (const EmitCase& c : cases) {
+    EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+    EXPECT_EQ(c.expected, emitted_through_buffer(c.emit)) << "buffered emitter: " << c.name;
+  }
 }
 
 // Offsets and immediates keep their one line while they fit in 16 bits (-32768 to 32767) and go
@@ -260,10 +273,64 @@ TEST(Emit, StringConstantBodies) {
       {" ~", "\t.ascii\t\" ~\"\n\t.byte\t0\t\n"},
   };
   for (const Row& row : rows) {
-    std::ostringstream out;
-    emit_string_constant(out, row.text);
-    EXPECT_EQ(row.expected, out.str()) << "text: " << testing::PrintToString(row.text);
+    auto body = [&row](std::ostream& s) { emit_string_constant(s, row.text); };
+    EXPECT_EQ(row.expected, emitted(body)) << "text: " << testing::PrintToString(row.text);
+    EXPECT_EQ(row.expected, emitted_through_buffer(body))
+        << "buffered text: " << testing::PrintToString(row.text);
   }
+}
+
+// Lines and stream writes mixed in any order, and texts longer than the buffer's block, arrive
+// whole and in order; the stream gets its own buffer back.
+TEST(AsmOutput, PassesEverythingOnInOrder) {
+  std::string long_text(600000, 'x');
+  std::ostringstream out;
+  std::streambuf* own = out.rdbuf();
+  {
+    AsmOutput output(out);
+    emit_label_def(1, out);
+    out << "between\n";
+    emit_string_constant(out, long_text.c_str());
+    out << long_text;
+    emit_word(-7, out);
+    output.finish();
+  }
+  EXPECT_EQ(own, out.rdbuf());
+  std::ostringstream expected;
+  emit_label_def(1, expected);
+  expected << "between\n";
+  emit_string_constant(expected, long_text.c_str());
+  expected << long_text;
+  emit_word(-7, expected);
+  EXPECT_EQ(expected.str(), out.str());
+  EXPECT_TRUE(out.good());
+}
+
+// A stream buffer that takes nothing.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(AsmOutput, MarksTheStreamBadWhenItsBufferRefusesTheText) {
+  RefusingBuffer refusing;
+  std::ostream out(&refusing);
+  AsmOutput output(out);
+  emit_return(out);
+  output.finish();
+  EXPECT_TRUE(out.bad());
+  EXPECT_EQ(&refusing, out.rdbuf());
+}
+
+TEST(AsmOutput, LeavesAStreamThatIsNotGoodAlone) {
+  std::ostringstream out;
+  out.setstate(std::ios::failbit);
+  AsmOutput output(out);
+  emit_return(out);
+  output.finish();
+  EXPECT_EQ("", out.str());
+  EXPECT_TRUE(out.fail());
 }
 
 TEST(Emit, ModeSwitchesOpenAndCloseAsciiOnce) {

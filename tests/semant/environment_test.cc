@@ -76,4 +76,39 @@ TEST_F(EnvironmentScopes, ACloneAddsAScopeAndLeavesTheOriginalUntouched) {
   EXPECT_EQ(id("Int"), clone->var_probe(id("z")));
 }
 
+// The answers stay those of the tables when an environment is used outside the analyzer's own
+// order: cloned while scopes are open on top of its class's scope, bound to after being cloned,
+// or left below its class's scope.
+TEST_F(EnvironmentScopes, ClonesAndScopesOutsideTheAnalyzersOrderAnswerAsTheTables) {
+  Environment* b = node("B")->env;
+  Environment* main = node("Main")->env;
+
+  Environment* with_locals = b->clone_Environment(node("Main"));
+  with_locals->var_enterscope();
+  with_locals->var_add(id("local"), id("Bool"));
+  Environment* clone_of_locals = with_locals->clone_Environment(node("Main"));
+  EXPECT_EQ(id("Bool"), clone_of_locals->var_lookup(id("local")));
+  EXPECT_EQ(nullptr, clone_of_locals->var_probe(id("local")));
+  with_locals->var_exitscope();
+  EXPECT_EQ(nullptr, with_locals->var_lookup(id("local")));
+  EXPECT_EQ(id("Bool"), clone_of_locals->var_lookup(id("local")));
+
+  Environment* parent = b->clone_Environment(node("Main"));
+  Environment* child = parent->clone_Environment(node("Main"));
+  parent->var_add(id("late"), id("Int"));
+  parent->method_add(id("late_method"), static_cast<method_class*>(int_method("late_method")));
+  EXPECT_EQ(id("Int"), parent->var_lookup(id("late")));
+  EXPECT_EQ(nullptr, child->var_lookup(id("late")));
+  EXPECT_EQ(nullptr, child->method_lookup(id("late_method")));
+  EXPECT_NE(nullptr, parent->method_probe(id("late_method")));
+
+  Environment* below = b->clone_Environment(node("Main"));
+  below->var_add(id("own"), id("Int"));
+  below->var_exitscope();
+  EXPECT_EQ(nullptr, below->var_lookup(id("own")));
+  EXPECT_EQ(id("String"), below->var_probe(id("b")));
+  EXPECT_EQ(id("Int"), below->var_lookup(id("a")));
+  EXPECT_EQ(id("SELF_TYPE"), main->var_lookup(id("self")));
+}
+
 }  // namespace

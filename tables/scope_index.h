@@ -1,0 +1,178 @@
+// Indexes kept beside the scoped symbol tables, so that a look-up costs about the same whatever
+// the number of bindings in a scope and the depth of an inheritance chain.
+//
+// A SymbolTable answers by walking its scopes, one scope per ancestor for the tables of a class.
+// The analyzer and the generator keep, for every class, a ScopeIndex of the bindings of the class's
+// own scope, and find an inherited binding with find_through_ancestors, which remembers what it
+// found at every class it passed. Both give exactly the answers the class's SymbolTable gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "tables/stringtab.h"
+
+// A hash map from keys that are pointers or integers (compared with ==) to data pointers, with
+// open addressing in one array. Nothing is ever removed; rebinding a key replaces its data.
+template <class K, class D>
+class FlatMap {
+ public:
+  FlatMap() = default;
+  FlatMap(const FlatMap&) = delete;
+  FlatMap& operator=(const FlatMap&) = delete;
+
+  // The data bound to key, or null.
+  D* find(K key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = home(key);; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.data == nullptr) return nullptr;
+      if (slot.key == key) return slot.data;
+    }
+  }
+
+  // Binds key to data (not null), replacing an earlier binding of key.
+  void bind(K key, D* data) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
+    for (size_t i = home(key);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      if (slot.data == nullptr) {
+        slot = Slot{key, data};
+        ++count_;
+        return;
+      }
+      if (slot.key == key) {
+        slot.data = data;
+        return;
+      }
+    }
+  }
+
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    K key;
+    D* data;  // null marks a free slot
+  };
+
+  size_t mask() const { return slots_.size() - 1; }
+  size_t home(K key) const {
+    uint64_t bits;
+    if constexpr (std::is_pointer_v<K>)
+      bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+    else
+      bits = static_cast<uint64_t>(key);
+    return static_cast<size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 32) & mask();
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{K(), nullptr});
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.data != nullptr) bind(slot.key, slot.data);
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
+// Stands for a binding to null, and for a name that no class binds, where a null pointer would
+// mean "no binding here".
+template <class D>
+D* absent_marker() {
+  static char marker;
+  return reinterpret_cast<D*>(&marker);
+}
+
+// The bindings of one scope: key to data, a later binding of a key hiding an earlier one. Keys
+// are compared with ==, as in a SymbolTable. A short scope is searched in place; a long one gets
+// a hash index.
+template <class K, class D>
+class ScopeIndex {
+ public:
+  ScopeIndex() = default;
+  ScopeIndex(const ScopeIndex&) = delete;
+  ScopeIndex& operator=(const ScopeIndex&) = delete;
+  ~ScopeIndex() { delete index_; }
+
+  // Binds key to data, hiding any earlier binding of key.
+  void bind(K key, D* data) {
+    if (data == nullptr) data = absent_marker<D>();
+    if (index_ != nullptr) {
+      index_->bind(key, data);
+      return;
+    }
+    if (entries_.empty()) entries_.reserve(4);
+    entries_.emplace_back(key, data);
+    if (entries_.size() <= linear_limit) return;
+    index_ = new FlatMap<K, D>();
+    for (const auto& entry : entries_) index_->bind(entry.first, entry.second);
+    entries_.clear();
+    entries_.shrink_to_fit();
+  }
+
+  // The data of the newest binding of key, or null.
+  D* find(K key) const {
+    D* found = find_raw(key);
+    return found == absent_marker<D>() ? nullptr : found;
+  }
+
+  // The same, except that a binding to null gives absent_marker() and no binding gives null.
+  D* find_raw(K key) const {
+    if (index_ != nullptr) return index_->find(key);
+    for (size_t i = entries_.size(); i-- > 0;)
+      if (entries_[i].first == key) return entries_[i].second;
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t linear_limit = 8;
+
+  std::vector<std::pair<K, D*>> entries_;
+  FlatMap<K, D>* index_ = nullptr;
+};
+
+// The names that some class has bound in its own scope, for a table of one kind, as a set of
+// their entries' index numbers: find_through_ancestors need not walk up the classes for a name
+// that no class binds. Names of different string tables may share a number, which only means
+// that such a name is looked for.
+class BoundNames {
+ public:
+  void add(Symbol name) {
+    size_t i = static_cast<size_t>(name->get_index());
+    if (i >= bits_.size()) bits_.resize(2 * i + 64);
+    bits_[i] = true;
+  }
+  bool contains(Symbol name) const {
+    size_t i = static_cast<size_t>(name->get_index());
+    return i < bits_.size() && bits_[i];
+  }
+
+ private:
+  std::vector<bool> bits_;
+};
+
+// The data bound to key in the nearest of start and its ancestors whose own scope binds it, or
+// null: what a look-up in start's table gives when that table holds one scope per class, the
+// class's own innermost. own(n) is the ScopeIndex of class n's own bindings, memo(n) a ScopeIndex
+// in which the answers found above n are remembered, parent(n) the parent (null above the root).
+// The own bindings of every class above start must be complete; start's own may still grow,
+// since they are asked before its memo.
+template <class K, class D, class Node, class Own, class Memo, class Parent>
+D* find_through_ancestors(Node* start, K key, Own own, Memo memo, Parent parent) {
+  D* found = nullptr;
+  Node* n = start;
+  for (; n != nullptr; n = parent(n)) {
+    if ((found = own(n).find_raw(key)) != nullptr) break;
+    if ((found = memo(n).find_raw(key)) != nullptr) break;
+  }
+  Node* stop = n;  // the first class whose own scope or memo answered
+  if (found == nullptr) found = absent_marker<D>();
+  for (Node* m = start; m != stop; m = parent(m)) memo(m).bind(key, found);
+  return found == absent_marker<D>() ? nullptr : found;
+}
