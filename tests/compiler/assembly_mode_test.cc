@@ -25,18 +25,6 @@ std::string work_folder(const std::string& name) {
   return dir;
 }
 
-std::vector<std::string> folder_entries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 RunResult vornc(const std::vector<std::string>& args, const std::string& cwd) {
   std::vector<std::string> argv = {program_path("vornc")};
   argv.insert(argv.end(), args.begin(), args.end());

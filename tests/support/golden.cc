@@ -111,6 +111,34 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& c
   return result;
 }
 
+std::string fresh_folder(const std::string& name) {
+  std::string dir = binary_dir() + "/tests/" + name;
+  run_program({"/bin/rm", "-rf", dir}, "/");
+  mkdir(dir.c_str(), 0777);
+  return dir;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  while (dirent* e = d != nullptr ? readdir(d) : nullptr) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (d != nullptr) closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool command_available(const std::string& name) {
+  return run_program({"/bin/sh", "-c", "command -v " + name}, "/").status == 0;
+}
+
+bool fast_engine_available() {
+  return command_available("qemu-mipsel") && command_available("mipsel-linux-gnu-as") &&
+         command_available("mipsel-linux-gnu-ld");
+}
+
 std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix) {
   std::vector<std::string> names;
   DIR* d = opendir(dir.c_str());

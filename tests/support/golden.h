@@ -29,6 +29,18 @@ std::string program_path(const std::string& name);
 RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
                       const std::string& input = "");
 
+// Whether the program `name` is found on the PATH.
+bool command_available(const std::string& name);
+
+// Whether the tools of the fast engine (qemu-mipsel and the MIPS binutils) are installed.
+bool fast_engine_available();
+
+// A fresh, empty folder binary_dir()/tests/{name}.
+std::string fresh_folder(const std::string& name);
+
+// The names of the entries of folder dir, sorted, without "." and "..".
+std::vector<std::string> folder_entries(const std::string& dir);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
