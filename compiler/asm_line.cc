@@ -3,7 +3,8 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// Blanks, and the commas SPIM also accepts between operands.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // Where the blanks at `at` end in line.
 size_t skip_blanks(std::string_view line, size_t at) {

@@ -13,7 +13,8 @@ struct AsmLine {
   std::string_view blanks;      // what separates the label (or the line's start) from the rest
   std::string_view statement;   // from the first word to the end of the line, comment included
   std::string_view word;        // the statement's first word: the mnemonic or directive
-  std::vector<std::string_view> operands;  // the words after it, up to a comment
+  std::vector<std::string_view> operands;  // the words after it, up to a comment, separated
+                                           // by blanks or commas
   std::string_view comment;     // from '#' on, or empty
 
   bool is_instruction() const;  // not a directive, a definition, nor empty

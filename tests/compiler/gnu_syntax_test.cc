@@ -47,6 +47,9 @@ TEST(GnuSyntax, PutsCommasBetweenOperandsAndLeavesTheRestAlone) {
       {"\tli\t$t0 -0010", "\tli\t$t0, -10"},
       {"\tlw\t$t0 0($sp)", "\tlw\t$t0, 0($sp)"},
       {"\t.word\tint_const0", "\t.word\tint_const0"},
+      // SPIM also takes commas between operands.
+      {"\t.word\t0, a, 0x7fff0000\t# table", "\t.word\t0, a, 0x7fff0000\t# table"},
+      {"\tlw\t$t0, 4($sp)", "\tlw\t$t0, 4($sp)"},
   };
   for (const Row& row : rows) EXPECT_EQ(std::string(row.gnu) + "\n", to_gnu_syntax(row.spim));
   EXPECT_EQ("\t.text\n\tmove\t$a0, $s0\n", to_gnu_syntax("\t.text\n\tmove\t$a0 $s0\n"));
