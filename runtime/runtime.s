@@ -1158,11 +1158,37 @@ _gc_check_bad:
 #
 # Object.copy: $a0 = an object. Returns $a0 = a new object with the same class, size and
 # contents. Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# Nearly every allocation of a program goes through here (each Int a computation makes is a
+# copy), so the common case, room in the heap, is done in place without calls.
 #
 Object.copy:
+	lw	$t0 4($a0)			# size in words
+	lw	$t1 _MemMgr_TEST
+	bnez	$t1 _copy_collecting
+	addiu	$t2 $t0 1
+	sll	$t2 $t2 2			# bytes, the -1 word included
+	lw	$v0 _heap_alloc
+	addu	$t1 $v0 $t2
+	lw	$t3 _heap_end
+	bgtu	$t1 $t3 _copy_collecting
+	sw	$t1 _heap_alloc
+	li	$t3 -1
+	sw	$t3 0($v0)
+	addiu	$v0 $v0 4			# the new object
+	move	$t1 $a0
+	move	$t2 $v0
+_copy_word:
+	lw	$t3 0($t1)
+	sw	$t3 0($t2)
+	addiu	$t1 $t1 4
+	addiu	$t2 $t2 4
+	addiu	$t0 $t0 -1
+	bgtz	$t0 _copy_word
+	move	$a0 $v0
+	jr	$ra
+_copy_collecting:				# through _alloc, which may collect
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	lw	$t0 4($a0)			# size in words
 	addiu	$t0 $t0 1
 	sll	$t0 $t0 2
 	jal	_alloc
