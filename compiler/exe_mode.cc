@@ -22,7 +22,11 @@ namespace {
 // renamed over it once whole, with the permissions of a new program (all, less the umask).
 // Returns the exit status: 0, or 1 after a message.
 int write_executable(const std::string& out, const std::string& bytes) {
-  if (out == "-") return write_all(1, bytes.data(), bytes.size()) ? 0 : 1;
+  if (out == "-" && write_all(1, bytes.data(), bytes.size())) return 0;
+  if (out == "-") {
+    std::cerr << "vornc: cannot write the standard output: " << std::strerror(errno) << '\n';
+    return 1;
+  }
   size_t slash = out.rfind('/');
   std::string temp = (slash == std::string::npos ? "." : out.substr(0, slash)) + "/.vornc-XXXXXX";
   int fd = mkstemp(&temp[0]);

@@ -59,6 +59,10 @@ TEST(ExeMode, WritesAnExecutableThatRunsUnderQemu) {
   RunResult to_stdout = vornc({"--exe", "-o", "-", "prog.vorn"}, dir);
   EXPECT_EQ(0, to_stdout.status);
   EXPECT_EQ("\x7f" "ELF", to_stdout.out.substr(0, 4));
+  RunResult full = run_program(
+      {"/bin/sh", "-c", "'" + program_path("vornc") + "' --exe -o - prog.vorn >/dev/full"}, dir);
+  EXPECT_EQ(1, full.status);
+  EXPECT_EQ("vornc: cannot write the standard output: No space left on device\n", full.err);
 }
 
 TEST(ExeMode, WritesNothingWhenTheProgramCannotBeBuilt) {

@@ -170,6 +170,32 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   EXPECT_EQ("71", fits.out);
 }
 
+// Makes 5,000 Ints of garbage while it keeps a list of 200 nodes.
+const char garbage_program[] =
+    "class Node { next : Node; link(n : Node) : Node { { next <- n; self; } }; };\n"
+    "class Main inherits IO { main() : Object { let i : Int <- 0, l : Node in {\n"
+    "  while i < 5000 loop { if i < 200 then l <- new Node.link(l) else 0 fi; i <- i + 1; }\n"
+    "  pool; out_int(i); } }; };\n";
+
+// The collector behaves the same on both engines: the same heap size, bytes allocated and
+// collections, under every collector setting.
+TEST(RunMode, HeapFiguresAreTheSameOnBothEngines) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  std::string dir = work_folder("heap_figures", garbage_program);
+  for (std::vector<std::string> flags : {std::vector<std::string>{"-g"}, {"-g", "-t"}, {}}) {
+    flags.insert(flags.end(), {"--run", "prog.vorn"});
+    SCOPED_TRACE(flags[0]);
+    RunResult fast = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
+    flags.insert(flags.begin(), "--spim");
+    RunResult spim = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
+    EXPECT_EQ(0, fast.status);
+    EXPECT_EQ("5000", fast.out);
+    EXPECT_EQ(fast.out, spim.out);
+    EXPECT_EQ(fast.err, spim.err);
+    EXPECT_EQ("heap: ", fast.err.substr(0, 6));
+  }
+}
+
 // A program whose output cannot be written stops with a message on the error stream; one whose
 // reader went away ends quietly, as other programs do, with the status of SIGPIPE.
 TEST(RunMode, ReportsAnOutputItCannotWriteAndStopsQuietlyOnAClosedPipe) {
