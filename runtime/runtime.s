@@ -619,6 +619,7 @@ _heap_region:
 
 #
 # _alloc: allocates $t0 bytes (a multiple of 4, the -1 word included) and writes the -1 word.
+# Object.copy does the same as its first part in place.
 # Returns $v0 = the address after the -1 word, where the object goes. $a0 is kept as a root:
 # when a collection moves it, $a0 refers to the new place. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # When _MemMgr_TEST is set, the collector runs before every allocation.
@@ -1159,47 +1160,37 @@ _gc_check_bad:
 # Object.copy: $a0 = an object. Returns $a0 = a new object with the same class, size and
 # contents. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # Nearly every allocation of a program goes through here (each Int a computation makes is a
-# copy), so the common case, room in the heap, is done in place without calls.
+# copy), and calls are what an engine runs slowest: when the heap has room and no collection
+# is due, the allocation is done in place (the fast path of _alloc) and _copy_words returns to
+# the caller directly.
 #
 Object.copy:
 	lw	$t0 4($a0)			# size in words
+	addiu	$t0 $t0 1
+	sll	$t0 $t0 2			# bytes, the -1 word included
 	lw	$t1 _MemMgr_TEST
-	bnez	$t1 _copy_collecting
-	addiu	$t2 $t0 1
-	sll	$t2 $t2 2			# bytes, the -1 word included
+	bnez	$t1 _copy_by_alloc
 	lw	$v0 _heap_alloc
-	addu	$t1 $v0 $t2
-	lw	$t3 _heap_end
-	bgtu	$t1 $t3 _copy_collecting
+	addu	$t1 $v0 $t0
+	lw	$t2 _heap_end
+	bgtu	$t1 $t2 _copy_by_alloc
 	sw	$t1 _heap_alloc
-	li	$t3 -1
-	sw	$t3 0($v0)
-	addiu	$v0 $v0 4			# the new object
-	move	$t1 $a0
-	move	$t2 $v0
-_copy_word:
-	lw	$t3 0($t1)
-	sw	$t3 0($t2)
-	addiu	$t1 $t1 4
-	addiu	$t2 $t2 4
-	addiu	$t0 $t0 -1
-	bgtz	$t0 _copy_word
-	move	$a0 $v0
-	jr	$ra
-_copy_collecting:				# through _alloc, which may collect
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+	b	_copy_object
+_copy_by_alloc:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	addiu	$t0 $t0 1
-	sll	$t0 $t0 2
 	jal	_alloc
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+_copy_object:
 	lw	$a2 4($a0)			# $a0 may have moved: read it there
 	move	$a1 $a0
 	move	$a3 $v0
-	jal	_copy_words
 	move	$a0 $v0
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
+	j	_copy_words
 
 #
 # Object.abort: $a0 = the receiver. Prints "abort() called from class {class}" with the
