@@ -39,14 +39,15 @@ const char help_text[] =
     "              the first FILE without its extension); run it with qemu-mipsel OUT\n"
     "  -h, --help  print this text\n"
     "\n"
-    "Environment of --run, --exe and compiled programs:\n"
-    "  VORN_RUNTIME     the folder of the runtime's files (runtime.s, spim.s, linux.s);\n"
-    "                   default: share/vorn beside an installed vornc's bin/, else the\n"
-    "                   source tree's runtime/\n"
-    "  VORN_HEAP_LIMIT  the most bytes the program's heap may take, from 1 to 268435456\n"
-    "                   (the default)\n"
-    "  VORN_HEAP_STATS  when set and not 0, the heap's size, the bytes allocated and the\n"
-    "                   number of collections are written to the error stream at the end\n";
+    "Environment:\n"
+    "  VORN_RUNTIME     for --run and --exe: the folder of the runtime's files\n"
+    "                   (runtime.s, spim.s, linux.s); default: share/vorn beside an\n"
+    "                   installed vornc's bin/, else the source tree's runtime/\n"
+    "  VORN_HEAP_LIMIT  read by a running program: the most bytes its heap may take,\n"
+    "                   from 1 to 268435456 (the default)\n"
+    "  VORN_HEAP_STATS  read by a running program: when set and not 0, the heap's size,\n"
+    "                   the bytes allocated and the number of collections are written\n"
+    "                   to the error stream at the end\n";
 
 // Option codes of the long options without a short form.
 enum LongOption { parse_option = 256, semant_option, run_option, exe_option, spim_option };
