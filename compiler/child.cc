@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "compiler/compile.h"
 
@@ -26,19 +28,23 @@ const int first_private_fd = 10;
 
 // The signals passed on to the child.
 const int forwarded_signals[] = {SIGINT, SIGTERM, SIGHUP};
+const size_t forwarded_count = sizeof forwarded_signals / sizeof forwarded_signals[0];
 
 volatile sig_atomic_t child_pid = 0;
 volatile sig_atomic_t received_signal = 0;
 
 // The dispositions in force before the forwarding began, restored after it and in each child.
-struct sigaction saved_actions[3];
+struct sigaction saved_actions[forwarded_count];
 struct sigaction saved_pipe_action;
 bool forwarding = false;
 
+// The handler of the forwarded signals: records the first and passes each on to the child.
 void pass_on(int signal_number) {
+  int saved_errno = errno;
   if (received_signal == 0) received_signal = signal_number;
   pid_t pid = child_pid;
   if (pid > 0) kill(pid, signal_number);
+  errno = saved_errno;
 }
 
 // The set of the forwarded signals.
@@ -65,7 +71,8 @@ void close_fd(int& fd) {
 // In the child: the dispositions vornc found, and the signal mask before the fork.
 void restore_signals(const sigset_t& mask) {
   if (forwarding) {
-    for (size_t i = 0; i < 3; ++i) sigaction(forwarded_signals[i], &saved_actions[i], nullptr);
+    for (size_t i = 0; i < forwarded_count; ++i)
+      sigaction(forwarded_signals[i], &saved_actions[i], nullptr);
     sigaction(SIGPIPE, &saved_pipe_action, nullptr);
   }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
@@ -132,8 +139,13 @@ void drain(int& fd, std::string& kept) {
   close_fd(fd);
 }
 
-// Waits for the child; returns its wait status.
+// Waits for the child to end; returns its wait status. The child is reaped only once signals
+// are no longer passed on to it, so that its number cannot have gone to another process.
 int wait_for(pid_t pid) {
+  siginfo_t info;
+  while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  child_pid = 0;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return 0;
@@ -184,7 +196,6 @@ ChildResult run_child(const ChildRun& run) {
     result.exec_error = exec_error(error_read);
     if (capture_read >= 0) drain(capture_read, result.output);
     result.wait_status = wait_for(pid);
-    child_pid = 0;
   }
   close_fd(capture_read);
   close_fd(error_read);
@@ -195,7 +206,7 @@ SignalForwarding::SignalForwarding() {
   struct sigaction action = {};
   action.sa_handler = pass_on;
   sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < forwarded_count; ++i) {
     sigaction(forwarded_signals[i], nullptr, &saved_actions[i]);
     if (saved_actions[i].sa_handler != SIG_IGN)
       sigaction(forwarded_signals[i], &action, nullptr);
@@ -207,7 +218,8 @@ SignalForwarding::SignalForwarding() {
 }
 
 SignalForwarding::~SignalForwarding() {
-  for (size_t i = 0; i < 3; ++i) sigaction(forwarded_signals[i], &saved_actions[i], nullptr);
+  for (size_t i = 0; i < forwarded_count; ++i)
+    sigaction(forwarded_signals[i], &saved_actions[i], nullptr);
   sigaction(SIGPIPE, &saved_pipe_action, nullptr);
   forwarding = false;
 }
