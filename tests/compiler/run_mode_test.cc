@@ -170,11 +170,15 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   EXPECT_EQ("71", fits.out);
 }
 
-// Makes 5,000 Ints of garbage while it keeps a list of 200 nodes.
+// Makes 1,500 objects of 30 attributes as garbage while it keeps a list of 20 nodes.
 const char garbage_program[] =
+    "class Pad { a : Int; b : Int; c : Int; d : Int; e : Int; f : Int; g : Int; h : Int;\n"
+    "  i : Int; j : Int; k : Int; l : Int; m : Int; n : Int; o : Int; p : Int; q : Int;\n"
+    "  r : Int; s : Int; t : Int; u : Int; v : Int; w : Int; x : Int; y : Int; z : Int;\n"
+    "  aa : Int; bb : Int; cc : Int; dd : Int; };\n"
     "class Node { next : Node; link(n : Node) : Node { { next <- n; self; } }; };\n"
     "class Main inherits IO { main() : Object { let i : Int <- 0, l : Node in {\n"
-    "  while i < 5000 loop { if i < 200 then l <- new Node.link(l) else 0 fi; i <- i + 1; }\n"
+    "  while i < 1500 loop { if i < 20 then l <- new Node.link(l) else new Pad fi; i <- i + 1; }\n"
     "  pool; out_int(i); } }; };\n";
 
 // The collector behaves the same on both engines: the same heap size, bytes allocated and
@@ -189,7 +193,7 @@ TEST(RunMode, HeapFiguresAreTheSameOnBothEngines) {
     flags.insert(flags.begin(), "--spim");
     RunResult spim = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
     EXPECT_EQ(0, fast.status);
-    EXPECT_EQ("5000", fast.out);
+    EXPECT_EQ("1500", fast.out);
     EXPECT_EQ(fast.out, spim.out);
     EXPECT_EQ(fast.err, spim.err);
     EXPECT_EQ("heap: ", fast.err.substr(0, 6));
