@@ -14,8 +14,12 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <set>
+#include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -880,6 +884,38 @@ void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
   assign(name, init)->code(s, env, "$a0");
 }
 
+namespace {
+
+// The text one body's code is written to before it reaches the output; reused, so that it
+// grows to the largest body once.
+class BodyText : public std::stringbuf {
+ public:
+  std::string_view text() const { return {pbase(), static_cast<size_t>(pptr() - pbase())}; }
+};
+
+// Writes to s the code of one method or initializer that `code` writes. When a branch of it
+// may not reach its label, the body is written again, from the same label number, with jumps
+// to every such label, until every branch reaches.
+void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) {
+  static BodyText body;
+  std::ostream body_stream(&body);
+  int first_label = CgenEnvironment::next_label;
+  std::set<int> far;
+  for (;;) {
+    body.str("");
+    code(body_stream);
+    size_t known = far.size();
+    for (int n : far_branch_targets(body.text())) far.insert(n);
+    if (far.size() == known) break;
+    set_long_branch_labels(far);
+    CgenEnvironment::next_label = first_label;
+  }
+  if (!far.empty()) set_long_branch_labels({});
+  s.write(body.text().data(), static_cast<std::streamsize>(body.text().size()));
+}
+
+}  // namespace
+
 CgenEnvClassLevel* CgenNode::class_environment(CgenEnvTopLevel* env) {
   return new CgenEnvClassLevel(env, &method_offsets, attribute_bindings, name, filename);
 }
@@ -892,11 +928,14 @@ void CgenNode::code_methods(std::ostream& s, CgenEnvTopLevel* env) {
 void CgenNode::code_own_methods(std::ostream& s, CgenEnvTopLevel* env) {
   if (basicness != UserClass) return;
   CgenEnvClassLevel* class_env = class_environment(env);
-  for (Feature f : elements_of(features)) f->code_method(s, class_env);
+  for (Feature f : elements_of(features))
+    code_body(s, [f, class_env](std::ostream& body) { f->code_method(body, class_env); });
 }
 
 void CgenNode::code_init(std::ostream& s, CgenEnvTopLevel* env) {
-  walk_class_tree(this, [&s, env](CgenNode* nd) { nd->code_own_init(s, env); });
+  walk_class_tree(this, [&s, env](CgenNode* nd) {
+    code_body(s, [nd, env](std::ostream& body) { nd->code_own_init(body, env); });
+  });
 }
 
 // The temporaries of the class's own attribute initializers, counted on one counter.

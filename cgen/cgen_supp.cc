@@ -1,8 +1,10 @@
 // Assembly emission: instructions, label references, data directives and string-constant bodies.
 #include "cgen/cgen_supp.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
 
 #include "cgen/cgen.h"
 #include "driver/handle_flags.h"
@@ -28,16 +30,67 @@ void emit_three_registers(const char* mnemonic, const char* dest, const char* sr
 
 void emit_jal(const char* routine, std::ostream& s) { instruction("jal", s) << routine << "\n"; }
 
+// Labels reached with a jump, and the number of the next skip label.
+std::set<int> long_branch_labels;
+int skip_labels = 0;
+
+bool reached_by_jump(int n) { return !long_branch_labels.empty() && long_branch_labels.count(n); }
+
+void emit_jump(int n, std::ostream& s) {
+  instruction("j", s);
+  emit_label_ref(n, s);
+  s << "\n";
+}
+
+// The opposite branch over a jump to label n: "\t{opposite}\t{a} [{b} ]skip{k}", "\tj\tlabel{n}"
+// and "skip{k}:".
+void emit_branch_around_jump(const char* opposite, const char* a, const char* b, int n,
+                             std::ostream& s) {
+  int k = skip_labels++;
+  instruction(opposite, s) << a << " ";
+  if (b != nullptr) s << b << " ";
+  s << "skip" << k << "\n";
+  emit_jump(n, s);
+  s << "skip" << k << ":\n";
+}
+
 // "\t{mnemonic}\t{a} {b} label{n}": the two-operand conditional branches.
-void emit_compare_branch(const char* mnemonic, const char* a, const char* b, int n,
-                         std::ostream& s) {
+void emit_compare_branch(const char* mnemonic, const char* opposite, const char* a,
+                         const char* b, int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_branch_around_jump(opposite, a, b, n, s);
   instruction(mnemonic, s) << a << " " << b << " ";
   emit_label_ref(n, s);
   s << "\n";
 }
 
-void emit_compare_imm_branch(const char* mnemonic, const char* reg, int value, int n,
-                             std::ostream& s) {
+// Whether value fits the signed 16-bit immediate of an instruction: an offset of lw and sw, the
+// immediate of addiu.
+bool fits_16_bits(long long value) { return value >= -32768 && value <= 32767; }
+
+// The register that takes base + offset for a load whose offset does not fit: dest itself,
+// unless dest is the base.
+const char* far_load_scratch(const char* dest, const char* base) {
+  if (!same_register(dest, base)) return dest;
+  return same_register(base, "$t2") ? "$t1" : "$t2";
+}
+
+// The register that takes base + offset for a store whose offset does not fit, or an immediate
+// for addiu: $t1, or $t2 where $t1 is an operand. Generated code keeps no value in $t1 or $t2
+// across a store or a change of $sp.
+const char* far_scratch(const char* a, const char* b) {
+  return same_register(a, "$t1") || same_register(b, "$t1") ? "$t2" : "$t1";
+}
+
+// scratch = base + bytes, for an access whose offset does not fit.
+void emit_far_address(const char* scratch, int bytes, const char* base, std::ostream& s) {
+  emit_load_imm(scratch, bytes, s);
+  emit_addu(scratch, scratch, base, s);
+}
+
+void emit_compare_imm_branch(const char* mnemonic, const char* opposite, const char* reg,
+                             int value, int n, std::ostream& s) {
+  if (reached_by_jump(n))
+    return emit_branch_around_jump(opposite, reg, std::to_string(value).c_str(), n, s);
   instruction(mnemonic, s) << reg << " " << value << " ";
   emit_label_ref(n, s);
   s << "\n";
@@ -46,10 +99,20 @@ void emit_compare_imm_branch(const char* mnemonic, const char* reg, int value, i
 }  // namespace
 
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_load_scratch(dest, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_load(dest, 0, scratch, s);
+  }
   instruction("lw", s) << dest << " " << offset * word_size << "(" << base << ")\n";
 }
 
 void emit_store(const char* src, int offset, const char* base, std::ostream& s) {
+  if (!fits_16_bits(static_cast<long long>(offset) * word_size)) {
+    const char* scratch = far_scratch(src, base);
+    emit_far_address(scratch, offset * word_size, base, s);
+    return emit_store(src, 0, scratch, s);
+  }
   instruction("sw", s) << src << " " << offset * word_size << "(" << base << ")\n";
 }
 
@@ -124,6 +187,11 @@ void emit_binop(const char* op, const char* dest, const char* src1, const char* 
 }
 
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  if (!fits_16_bits(imm)) {
+    const char* scratch = same_register(dest, src) ? far_scratch(dest, src) : dest;
+    emit_load_imm(scratch, imm, s);
+    return emit_addu(dest, src, scratch, s);
+  }
   instruction("addiu", s) << dest << " " << src << " " << imm << "\n";
 }
 
@@ -158,37 +226,41 @@ void emit_label_def(int n, std::ostream& s) {
   s << ":\n";
 }
 
+void set_long_branch_labels(const std::set<int>& labels) { long_branch_labels = labels; }
+
 void emit_beqz(const char* reg, int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_branch_around_jump("bnez", reg, nullptr, n, s);
   instruction("beqz", s) << reg << " ";
   emit_label_ref(n, s);
   s << "\n";
 }
 
 void emit_beq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("beq", a, b, n, s);
+  emit_compare_branch("beq", "bne", a, b, n, s);
 }
 
 void emit_bne(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("bne", a, b, n, s);
+  emit_compare_branch("bne", "beq", a, b, n, s);
 }
 
 void emit_bleq(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("ble", a, b, n, s);
+  emit_compare_branch("ble", "bgt", a, b, n, s);
 }
 
 void emit_blt(const char* a, const char* b, int n, std::ostream& s) {
-  emit_compare_branch("blt", a, b, n, s);
+  emit_compare_branch("blt", "bge", a, b, n, s);
 }
 
 void emit_blti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("blt", reg, value, n, s);
+  emit_compare_imm_branch("blt", "bge", reg, value, n, s);
 }
 
 void emit_bgti(const char* reg, int value, int n, std::ostream& s) {
-  emit_compare_imm_branch("bgt", reg, value, n, s);
+  emit_compare_imm_branch("bgt", "ble", reg, value, n, s);
 }
 
 void emit_branch(int n, std::ostream& s) {
+  if (reached_by_jump(n)) return emit_jump(n, s);
   instruction("b", s);
   emit_label_ref(n, s);
   s << "\n";
@@ -233,6 +305,68 @@ void emit_partial_word(std::ostream& s) { s << "\t.word\t"; }
 void emit_globl(const char* label, std::ostream& s) { s << "\t.globl\t" << label << "\n"; }
 
 void emit_label_line(const char* label, std::ostream& s) { s << label << ":\n"; }
+
+// ---------------------------------------------------------------------------------------------
+// The reach of branches.
+
+namespace {
+
+// The most machine instructions one line of the given mnemonic assembles to, in SPIM or in GNU
+// as for any MIPS32 target: pseudo-instructions expanded, an immediate loaded first, a nop in
+// every delay slot and after every load. Each such line has at least as many bytes.
+int instruction_bound(std::string_view mnemonic) {
+  static const std::unordered_map<std::string_view, int> bounds = {
+      {"move", 1}, {"addu", 1}, {"add", 1},  {"sub", 1},  {"neg", 1},  {"sll", 1},
+      {"addiu", 1}, {"sw", 1},  {"lw", 2},   {"la", 2},   {"li", 2},   {"mul", 3},
+      {"div", 12}, {"jal", 2},  {"jalr", 2}, {"jr", 2},   {"j", 2},    {"b", 2},
+      {"beqz", 2}, {"bnez", 2}, {"beq", 2},  {"bne", 2},  {"blt", 5},  {"ble", 5},
+      {"bgt", 5},  {"bge", 5}};
+  auto found = bounds.find(mnemonic);
+  return found == bounds.end() ? 4 : found->second;
+}
+
+// The n of "label{n}", or -1 when text is not such a label.
+int label_number(std::string_view text) {
+  if (text.size() <= 5 || text.substr(0, 5) != "label") return -1;
+  int n = 0;
+  for (char c : text.substr(5)) {
+    if (c < '0' || c > '9' || n > 100000000) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::vector<int> far_branch_targets(std::string_view text) {
+  std::vector<int> far;
+  if (static_cast<long>(text.size()) <= max_branch_reach) return far;
+  std::unordered_map<int, long> label_at;           // label number -> instruction count there
+  std::vector<std::pair<long, int>> branches;        // instruction count, label number
+  long count = 0;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != '\t') {
+      int n = label_number(line.substr(0, line.size() - 1));
+      if (line.back() == ':' && n >= 0) label_at[n] = count;
+      continue;
+    }
+    size_t tab = line.find('\t', 1);
+    std::string_view mnemonic = line.substr(1, tab == std::string_view::npos ? line.npos : tab - 1);
+    int target = label_number(line.substr(line.find_last_of(" \t") + 1));
+    if (target >= 0 && !mnemonic.empty() && mnemonic[0] == 'b') branches.emplace_back(count, target);
+    count += instruction_bound(mnemonic);
+  }
+  for (const auto& [at, n] : branches) {
+    auto found = label_at.find(n);
+    if (found != label_at.end() && std::labs(found->second - at) > max_branch_reach)
+      far.push_back(n);
+  }
+  return far;
+}
 
 // ---------------------------------------------------------------------------------------------
 // String constant bodies.

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "tables/stringtab.h"
 
@@ -51,7 +54,9 @@ constexpr const char* class_object_table = "class_objTab";
 
 }  // namespace runtime_names
 
-// Loads and stores; offset counts words and is printed as 4 * offset bytes.
+// Loads and stores; offset counts words and is printed as 4 * offset bytes. A byte offset that
+// does not fit in 16 bits is added to the base in a register first (three lines): dest for a
+// load (another scratch register when dest is the base), $t1 or $t2 for a store.
 void emit_load(const char* dest, int offset, const char* base, std::ostream& s);
 void emit_store(const char* src, int offset, const char* base, std::ostream& s);
 
@@ -76,6 +81,8 @@ void emit_div(const char* dest, const char* src1, const char* src2, std::ostream
 // op holds the mnemonic between tabs, for example "\tadd\t".
 void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
                 std::ostream& s);
+// An immediate that does not fit in 16 bits is loaded into a register first and added with
+// addu (two lines): into dest, or $t1 or $t2 when dest is src.
 void emit_addiu(const char* dest, const char* src, int imm, std::ostream& s);
 void emit_sll(const char* dest, const char* src, int amount, std::ostream& s);
 
@@ -90,6 +97,10 @@ void emit_dispatch_abort(std::ostream& s);
 void emit_init(Symbol classname, std::ostream& s);
 
 void emit_label_def(int n, std::ostream& s);
+// The branches below write their one line while their label is within a branch's reach. A label
+// in `labels` is reached with a jump instead: "\tj\tlabel{n}" for emit_branch, and for the
+// conditional branches the opposite branch over that jump, to a label of its own ("skip{k}").
+void set_long_branch_labels(const std::set<int>& labels);
 void emit_beqz(const char* reg, int n, std::ostream& s);
 void emit_beq(const char* a, const char* b, int n, std::ostream& s);
 void emit_bne(const char* a, const char* b, int n, std::ostream& s);
@@ -106,6 +117,12 @@ void emit_fetch_int(const char* dest, const char* obj, std::ostream& s);
 void emit_store_int(const char* src, const char* obj, std::ostream& s);
 // Passes reg to the heap checker in $a1 (no move when reg is $a1 already).
 void emit_gc_check(const char* reg, std::ostream& s);
+
+// The labels "label{n}" of the code in text that a branch of that code may not reach with its
+// 16-bit offset, counting every line at the most machine instructions its assembly can give.
+// Text of fewer than max_branch_reach bytes has none.
+constexpr long max_branch_reach = 32767 - 16;
+std::vector<int> far_branch_targets(std::string_view text);
 
 // Label references: the label text only, no line end.
 void emit_disptable_ref(Symbol classname, std::ostream& s);

@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "compiler/output_file.h"
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/parser.h"
+#include "vorn_version.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ const char help_text[] =
     "  -g          collect garbage\n"
     "  -t          run the collector at every allocation\n"
     "  -T          check every object the collector is given\n"
-    "  -O          optimize\n"
+    "  -O          accepted for compatibility; the output is the same with or without it\n"
     "  --parse     print the syntax tree\n"
     "  --semant    analyze, and print the syntax tree with its types\n"
     "  --run       compile, then run the program under qemu-mipsel, as a MIPS Linux\n"
@@ -38,6 +41,7 @@ const char help_text[] =
     "  --exe       write the program as a static MIPS Linux executable to OUT (by default\n"
     "              the first FILE without its extension); run it with qemu-mipsel OUT\n"
     "  -h, --help  print this text\n"
+    "  --version   print the name, the version and the commit vornc was built from\n"
     "\n"
     "Environment:\n"
     "  VORN_RUNTIME     for --run and --exe: the folder of the runtime's files\n"
@@ -50,7 +54,14 @@ const char help_text[] =
     "                   to the error stream at the end\n";
 
 // Option codes of the long options without a short form.
-enum LongOption { parse_option = 256, semant_option, run_option, exe_option, spim_option };
+enum LongOption {
+  parse_option = 256,
+  semant_option,
+  run_option,
+  exe_option,
+  spim_option,
+  version_option
+};
 
 const option long_options[] = {
     {"parse", no_argument, nullptr, parse_option},
@@ -59,6 +70,7 @@ const option long_options[] = {
     {"exe", no_argument, nullptr, exe_option},
     {"spim", no_argument, nullptr, spim_option},
     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +109,11 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
       std::cout << synopsis << help_text;
       return 0;
     case spim_option: options.spim = true; return -1;
+    case version_option:
+      std::cout << "vornc " << VORN_VERSION;
+      if (*VORN_COMMIT != 0) std::cout << " (commit " << VORN_COMMIT << ")";
+      std::cout << '\n';
+      return 0;
     case ':': return bad_command_line("option -o needs a file name");
     case '?': return bad_command_line("bad option '" + rejected_option(argv) + "'");
     default: break;
@@ -152,7 +169,8 @@ Program parse_sources(const std::vector<std::string>& files, std::ostream& error
   for (const std::string& file : files) {
     fin = std::fopen(file.c_str(), "r");
     if (fin == nullptr || is_directory(fin)) {
-      errors << "vornc: cannot open " << file << '\n';
+      int reason = fin == nullptr ? errno : EISDIR;
+      errors << "vornc: cannot open " << file << ": " << std::strerror(reason) << '\n';
       ++error_count;
     } else {
       error_count += parser.parse_file(file.c_str(), errors);
@@ -175,23 +193,29 @@ bool write_all(int fd, const char* data, size_t size) {
 }
 
 bool int_constants_fit(std::ostream& errors) {
-  for (const OversizedConstant& c : oversized_constants())
-    errors << c.file << ':' << c.line << ": integer constant " << c.text
-           << " does not fit in an Int (at most 2147483647)\n";
+  for (const Diagnostic& d : oversized_constants()) report(errors, d);
   return oversized_constants().empty();
 }
 
+int write_output(const std::string& out, const std::function<void(std::ostream&)>& write) {
+  OutputFile file;
+  if (!file.open(out)) return 1;
+  write(file.stream());
+  return file.commit() ? 0 : 1;
+}
+
 int parse_mode(Program program, const CompileOptions&) {
-  program->dump(std::cout, 0);
-  std::cout.flush();
-  return 0;
+  return write_output("-", [program](std::ostream& s) { program->dump(s, 0); });
 }
 
 int vornc_main(int argc, char** argv) {
   yy_flex_debug = 0;
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
-  if (status >= 0) return status;
+  if (status >= 0) return status == 0 && !flush_standard_output() ? 1 : status;
+  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe;
+  if (writes_out && !output_is_not_an_input(options.out_file, options.files))
+    return 1;
   Program program = parse_sources(options.files, std::cerr);
   if (program == nullptr) return 1;
   switch (options.mode) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ struct CompileOptions {
 };
 
 // Reads the command line into `options` and the -g -t -T -O flag globals. Returns -1 when the
-// compilation is to go on; otherwise the exit status: 0 after the usage text for -h or --help,
-// 1 after a message and the usage text on the error stream for a bad command line.
+// compilation is to go on; otherwise the exit status: 0 after the usage text for -h or --help or
+// the version line for --version, 1 after a message and the usage text on the error stream for
+// a bad command line.
 int read_command_line(int argc, char** argv, CompileOptions& options);
 
 // The default output file: `file` with its extension (the last '.' of its last path component
@@ -40,7 +42,8 @@ std::string default_out_file(const std::string& file);
 std::string default_executable(const std::string& file);
 
 // Parses the files, in order, into one program. Reports each file that cannot be opened as
-// "vornc: cannot open {file}" and every syntax error on `errors`; returns nullptr after any.
+// "vornc: cannot open {file}: {reason}" and every syntax error on `errors`; returns nullptr
+// after any.
 Program parse_sources(const std::vector<std::string>& files, std::ostream& errors);
 
 // Writes size bytes from data to fd, resuming after interruptions; false on any write error.
@@ -49,6 +52,10 @@ bool write_all(int fd, const char* data, size_t size);
 // Reports on `errors` each integer constant of the program above 2147483647, which no Int
 // holds (the assembler would keep only some of its bits); false after any.
 bool int_constants_fit(std::ostream& errors);
+
+// Opens `out` ("-" for the standard output) as an OutputFile, lets `write` write the whole
+// output to its stream and commits it. Returns the exit status: 0, or 1 after a message.
+int write_output(const std::string& out, const std::function<void(std::ostream&)>& write);
 
 // The mode handlers. Each takes a program that parsed without errors and returns the exit status.
 int parse_mode(Program program, const CompileOptions& options);

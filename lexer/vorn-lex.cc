@@ -58,6 +58,87 @@ yy_buffer_state* current_buffer = nullptr;
 char* cursor = nullptr;  // where the next match starts
 char hold_char = 0;      // the byte that yytext's terminator replaced
 
+// Places for reports, kept as addresses in the buffer: `file_origin` is the address that the
+// file's first byte would have, `line_start` that of the first byte of the line that holds
+// `line_seen_to`, before which every newline has been looked at, and which is on line
+// `line_seen_on`. They are numbers rather than pointers, so that a refill may shift them,
+// wrapping freely, along with the bytes it moves. Lines are found when asked for, so that
+// matching itself never spends time on them.
+uintptr_t file_origin = 0;
+uintptr_t line_start = 0;
+uintptr_t line_seen_to = 0;
+int line_seen_on = 1;
+
+uintptr_t address(const char* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// The address of the first byte of `line`, which holds p, a byte of the current buffer (or its
+// end) no earlier than any asked about before. Looks only at the bytes not seen yet, and only
+// when p is on a later line than they.
+uintptr_t line_start_at(const char* p, int line) {
+  if (line == line_seen_on) return line_start;
+  line_seen_on = line;
+  const char* bytes = current_buffer->bytes;
+  auto seen = static_cast<intptr_t>(line_seen_to - address(bytes));
+  const char* from = seen <= 0 ? bytes : seen < p - bytes ? bytes + seen : p;
+  for (const char* q = p; q > from; --q) {
+    if (q[-1] == '\n') {
+      line_start = address(q);
+      break;
+    }
+  }
+  line_seen_to = address(p);
+  return line_start;
+}
+
+// Whether the scanner is inside a string constant or a block comment (defined with the rules).
+bool inside_opening();
+
+// Where the string or block comment being scanned, or scanned last, opens: the address of its
+// quote or "(*" and its line, noted as it opens; its column is found only when asked for, or
+// before a refill drops the bytes in front of it.
+struct Opening {
+  uintptr_t at = 0;
+  int line = 0;
+  bool placed = false;  // `place` holds its place
+  TokenPlace place{};
+};
+Opening opening;
+
+void note_opening(const char* p, int line) {
+  opening.at = address(p);
+  opening.line = line;
+  opening.placed = false;
+}
+
+// The place of the opening, as a token of `length` bytes.
+TokenPlace opening_place(long long length) {
+  if (!opening.placed) {
+    const char* p = current_buffer->bytes + (opening.at - address(current_buffer->bytes));
+    uintptr_t start = line_start_at(p, opening.line);
+    opening.place = TokenPlace{opening.line, static_cast<long long>(opening.at - start) + 1,
+                               static_cast<long long>(start - file_origin), 0};
+    opening.placed = true;
+  }
+  TokenPlace place = opening.place;
+  place.length = length;
+  return place;
+}
+
+// Places follow the bytes of a refill that moves the byte at `from` to `to`.
+void shift_places(const char* from, const char* to) {
+  uintptr_t shift = address(to) - address(from);
+  file_origin += shift;
+  line_start += shift;
+  line_seen_to += shift;
+  opening.at += shift;
+}
+
+// Places start afresh with a new file, on its line 1, at the cursor.
+void restart_places() {
+  file_origin = line_start = line_seen_to = address(cursor);
+  line_seen_on = 1;
+}
+
 // Reads from `fin`; a failed read counts as the end of the file.
 int read_fin(char* buf, int max) {
   if (fin == nullptr) return 0;
@@ -107,10 +188,13 @@ Consult refill(char*& tok, char*& p) {
   if (p > b->bytes + b->count + 1)
     yy_fatal_error("fatal flex scanner internal error--end of buffer missed");
   int moved = static_cast<int>(p - tok);
+  if (inside_opening()) opening_place(0);
+  line_start_at(tok, curr_lineno);
   std::memmove(b->bytes, tok, static_cast<size_t>(moved));
   int got = b->status == buffer_eof_pending ? 0 : read_block_after(b, moved);
   b->count = moved + got;
   write_end_bytes(b);
+  shift_places(tok, b->bytes);
   tok = b->bytes;
   p = b->bytes + moved;
   if (got > 0) return Consult::more;
@@ -143,6 +227,7 @@ void ensure_buffer() {
   if (current_buffer != nullptr) return;
   current_buffer = yy_create_buffer(yyin, default_buffer_size);
   yy_load_buffer_state();
+  restart_places();
 }
 
 }  // namespace
@@ -364,6 +449,22 @@ inline int error(const char* msg) {
   return ERROR;
 }
 
+bool inside_opening() { return start_condition == STRING || start_condition == COMMENT; }
+
+// Places for reports (see vorn_token_place).
+constexpr int at_end = -1;      // token_condition of the end of the input
+int token_condition = INITIAL;  // the start condition in which the last token was matched
+
+long long column_at(const char* p) {
+  return static_cast<long long>(address(p) - line_start_at(p, curr_lineno)) + 1;
+}
+
+// The place of the `length` bytes at p, on the line being scanned.
+TokenPlace place_at(const char* p, long long length) {
+  long long column = column_at(p);
+  return TokenPlace{curr_lineno, column, static_cast<long long>(line_start - file_origin), length};
+}
+
 // The byte at p that would extend the match starting at tok. At a NUL byte the buffer layer is
 // consulted: a NUL of the data gives 0, the end of the input no_more; a refill moves tok and p.
 int peek(char*& tok, char*& p) {
@@ -426,6 +527,7 @@ int end_of_input() {
       start_condition = INITIAL;
       return keep_going;
     default:
+      token_condition = at_end;
       return 0;
   }
 }
@@ -564,7 +666,11 @@ int match_operator(char* tok) {
   accept(rule, tok, p);
   switch (rule) {
     case 3: start_condition = LINE_COMMENT; return keep_going;
-    case 7: ++comment_depth; start_condition = COMMENT; return keep_going;
+    case 7:
+      ++comment_depth;
+      start_condition = COMMENT;
+      note_opening(yytext, curr_lineno);
+      return keep_going;
     case 8: return error("Unmatched *)");
     case 15: return DARROW;
     case 16: return LE;
@@ -591,6 +697,7 @@ int match_initial(char* tok, int c) {
       return c;
     case '"':
       accept(40, tok, tok + 1);
+      note_opening(yytext, curr_lineno);
       string_buf_ptr = string_buf;
       start_condition = STRING;
       return keep_going;
@@ -836,6 +943,7 @@ int vorn_yylex() {
   ensure_buffer();
   comment_depth = 0;
   for (;;) {
+    token_condition = start_condition;
     int token = scan();
     if (token != keep_going) return token;
   }
@@ -843,5 +951,18 @@ int vorn_yylex() {
 
 void vorn_lex_reset() {
   start_condition = INITIAL;
-  if (current_buffer != nullptr) yy_flush_buffer(current_buffer);
+  token_condition = at_end;
+  if (current_buffer == nullptr) return;
+  yy_flush_buffer(current_buffer);
+  restart_places();
+}
+
+TokenPlace vorn_token_place() {
+  if (token_condition == STRING || token_condition == COMMENT) {
+    TokenPlace place = opening_place(0);
+    bool one_line = curr_lineno == place.line;
+    return opening_place(one_line ? column_at(cursor) - place.column : -1);
+  }
+  if (token_condition == at_end) return place_at(cursor, 0);
+  return place_at(yytext, yyleng);
 }

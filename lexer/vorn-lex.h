@@ -74,6 +74,21 @@ int vorn_yylex();
 // holds, so that an independent compilation starts afresh. Cheap; the tables are not touched.
 void vorn_lex_reset();
 
+// Where a token stands in its file, for reports. Columns count bytes from 1.
+struct TokenPlace {
+  int line;               // the line of the token's first byte
+  long long column;       // the column of its first byte
+  long long line_offset;  // the offset in the file of the first byte of `line`
+  long long length;       // its bytes on `line`; -1 when it runs on past the end of the line
+};
+
+// The place of the token that vorn_yylex returned last. A string constant, and the lexical
+// error of a string or a comment, stand where the string or comment opens; the end of the input
+// (token 0) is an empty token after the last byte. Lines are those of curr_lineno; offsets
+// count from the last vorn_lex_reset, so they are offsets in the file when the scanner was reset
+// before it.
+TokenPlace vorn_token_place();
+
 // The function that fills the buffer: it stores at most `max` bytes at `buf` and returns their
 // number, 0 at the end of the input. The default reads from `fin`; tests install others to cut
 // the input into reads of chosen sizes. Passing nullptr restores the default.

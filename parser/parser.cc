@@ -8,35 +8,22 @@
 // The scanner counts lines in curr_lineno, and the constructor functions read curr_lineno for a
 // node's line. The parser therefore keeps the scanner's count apart and sets curr_lineno to the
 // line of the construct just before each constructor call.
+//
+// A syntax error says what was expected, in words ("';' after the method"), and the token found;
+// the notes of the slips a call site knows of are given to its expect() as a list of Slips.
 #include "parser/parser.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/handle_flags.h"
-#include "driver/utilities.h"
 #include "lexer/vorn-lex.h"
+#include "parser/syntax_errors.h"
 
 namespace {
-
-struct Token {
-  int code = 0;           // the token code; 0 at the end of the file
-  YYSTYPE value{};        // the scanner's value for it
-  int line = 1;           // its line, as the token listing shows it
-  bool reported = false;  // an error has been reported at this token
-};
-
-// The token as its listing line writes it, without the line number: "OBJECTID x", "';'".
-std::string token_text(const Token& token) {
-  std::ostringstream line;
-  dump_vorn_token(line, token.line, token.code, token.value);
-  std::string text = line.str();
-  size_t name = text.find(' ') + 1;
-  return text.substr(name, text.size() - name - 1);
-}
 
 bool is_comparison(int code) { return code == '<' || code == LE || code == '='; }
 bool is_additive(int code) { return code == '+' || code == '-'; }
@@ -79,11 +66,21 @@ bool fits_in_int(Symbol digits) {
   return length < 10 || (length == 10 && std::strncmp(text, "2147483647", 10) <= 0);
 }
 
-std::vector<OversizedConstant> oversized;
+std::vector<Diagnostic> oversized;
+
+// Notes of slips that several call sites share.
+const char one_expression[] =
+    "one expression stands here; a block '{ a; b; }' makes one expression of several";
+const char last_semicolon_too[] = "every feature ends with ';', the last one too";
+const char initial_value[] =
+    "assignment is written '<-', also for an initial value: 'x : Int <- 1'";
+const char declaration[] = "a declaration is written 'name : Type'";
+const char upper_case_type[] = "type names begin with an upper-case letter";
 
 class FileParser {
  public:
-  FileParser(const char* filename, std::ostream& errors) : filename_(filename), errors_(errors) {}
+  FileParser(const char* filename, int source_fd, std::ostream& errors)
+      : filename_(filename), source_fd_(source_fd), errors_(errors) {}
 
   std::vector<Class_> parse_file();
   int error_count() const { return error_count_; }
@@ -91,20 +88,29 @@ class FileParser {
  private:
   using Level = Expression (FileParser::*)();
 
+  using Slips = std::initializer_list<Slip>;
+
   // Tokens.
-  Token lex();
+  void lex(Token& token);
   void advance();
   int peek();
-  bool at(int code) const { return current_.code == code; }
+  bool at(int code) const { return current_->code == code; }
   bool accept(int code);
-  bool expect(int code);
-  Symbol expect_symbol(int code);
+  bool expect(int code, const char* expected, Slips slips = {});
+  Symbol expect_symbol(int code, const char* expected, Slips slips = {});
+  Symbol expect_name(const char* expected);
+  Symbol expect_type(const char* expected);
   Symbol take_symbol();
   void set_line(int line) { curr_lineno = line; }
 
   // Errors and recovery.
-  void report(int line, const std::string& message);
-  void syntax_error();
+  Diagnostic diagnostic_at(const TokenPlace& place, const char* kind, const std::string& message);
+  void emit(const Diagnostic& d);
+  void syntax_error(const std::string& expected, Slips slips = {}, bool expression = false);
+  void lexical_error();
+  void cover(long long length);
+  bool covered_by_report(const Token& token) const;
+  void peek_unless_at_end();
   bool nest();
   void unnest(int levels) { nesting_ -= levels; }
   void skip_token();
@@ -120,6 +126,8 @@ class FileParser {
   Formals parse_formals();
   Formal parse_formal();
   Expression parse_initializer(int line);
+  bool expect_feature_end(bool is_method);
+  Slip several_expressions() const;
 
   // Expressions, by precedence level.
   Expression parse_expr();
@@ -150,9 +158,16 @@ class FileParser {
   Expression parse_parenthesized();
 
   const char* filename_;
+  int source_fd_;  // the source file, read again for the lines that reports show; -1: none
   std::ostream& errors_;
-  Token current_;
-  Token next_;
+  // The current token, the next one (after a peek) and the last two consumed (for the notes of
+  // slips): four places that advance() passes round, so that no token is copied.
+  Token tokens_[4];
+  Token* current_ = &tokens_[0];
+  Token* next_ = &tokens_[1];
+  Token* previous_ = &tokens_[2];
+  Token* two_back_ = &tokens_[3];
+  TokenPlace covered_{};  // the bytes that the last report covers
   bool has_next_ = false;
   int scanner_line_ = 1;  // the scanner's own curr_lineno, kept while nodes are built
   int brace_depth_ = 0;   // '{' minus '}' consumed so far
@@ -163,15 +178,15 @@ class FileParser {
 // ---------------------------------------------------------------------------------------------
 // Tokens
 
-// The next token from the scanner, with the scanner's line count restored around the call.
-Token FileParser::lex() {
+// Reads the next token from the scanner into `token`, with the scanner's line count restored
+// around the call. An invalid character that the report of one before it covers (the rest of a
+// UTF-8 character, the second '&' of "&&") counts as reported.
+void FileParser::lex(Token& token) {
   curr_lineno = scanner_line_;
-  Token token;
-  token.code = vorn_yylex();
-  token.value = vorn_yylval;
+  int code = vorn_yylex();
   scanner_line_ = curr_lineno;
-  token.line = scanner_line_;
-  return token;
+  scan_token(token, code, scanner_line_);
+  token.reported = covered_by_report(token);
 }
 
 // Consumes the current token; the end of the file is never consumed.
@@ -179,21 +194,26 @@ void FileParser::advance() {
   if (at(0)) return;
   if (at('{')) ++brace_depth_;
   if (at('}')) --brace_depth_;
+  Token* freed = two_back_;
+  two_back_ = previous_;
+  previous_ = current_;
   if (has_next_) {
     current_ = next_;
+    next_ = freed;
     has_next_ = false;
   } else {
-    current_ = lex();
+    current_ = freed;
+    lex(*current_);
   }
 }
 
 // The code of the token after the current one.
 int FileParser::peek() {
   if (!has_next_) {
-    next_ = lex();
+    lex(*next_);
     has_next_ = true;
   }
-  return next_.code;
+  return next_->code;
 }
 
 // Consumes the current token when it is `code`.
@@ -203,22 +223,36 @@ bool FileParser::accept(int code) {
   return true;
 }
 
-// Consumes the current token when it is `code`, otherwise reports a syntax error at it.
-bool FileParser::expect(int code) {
+// Consumes the current token when it is `code`, otherwise reports a syntax error at it: that
+// `expected` was expected, with the notes of the `slips` that the token found matches.
+bool FileParser::expect(int code, const char* expected, Slips slips) {
   if (accept(code)) return true;
-  syntax_error();
+  syntax_error(expected, slips);
   return false;
 }
 
 // Consumes a TYPEID or OBJECTID and returns its symbol; nullptr after a syntax error.
-Symbol FileParser::expect_symbol(int code) {
-  Symbol symbol = current_.value.symbol;
-  return expect(code) ? symbol : nullptr;
+Symbol FileParser::expect_symbol(int code, const char* expected, Slips slips) {
+  Symbol symbol = current_->value.symbol;
+  return expect(code, expected, slips) ? symbol : nullptr;
+}
+
+// Consumes the OBJECTID that names a feature, parameter, variable or branch.
+Symbol FileParser::expect_name(const char* expected) {
+  if (at(TYPEID) && peek() == OBJECTID)
+    return expect_symbol(OBJECTID, expected, {{TYPEID, nullptr, declaration}});
+  return expect_symbol(OBJECTID, expected,
+                       {{TYPEID, nullptr, "names of objects begin with a lower-case letter"}});
+}
+
+// Consumes a TYPEID.
+Symbol FileParser::expect_type(const char* expected) {
+  return expect_symbol(TYPEID, expected, {{OBJECTID, nullptr, upper_case_type}});
 }
 
 // Consumes the current token, known to carry a symbol, and returns the symbol.
 Symbol FileParser::take_symbol() {
-  Symbol symbol = current_.value.symbol;
+  Symbol symbol = current_->value.symbol;
   advance();
   return symbol;
 }
@@ -226,26 +260,92 @@ Symbol FileParser::take_symbol() {
 // ---------------------------------------------------------------------------------------------
 // Errors and recovery
 
-void FileParser::report(int line, const std::string& message) {
-  errors_ << filename_ << ':' << line << ": " << message << '\n';
+// A report at `place`, with the source line around it.
+Diagnostic FileParser::diagnostic_at(const TokenPlace& place, const char* kind,
+                                     const std::string& message) {
+  Diagnostic d;
+  d.file = filename_;
+  d.line = place.line;
+  d.column = place.column;
+  d.kind = kind;
+  d.message = message;
+  d.source = read_line_window(source_fd_, place.line_offset, place.column);
+  d.length = place.length;
+  return d;
+}
+
+void FileParser::emit(const Diagnostic& d) {
+  report(errors_, d);
   ++error_count_;
 }
 
-void FileParser::syntax_error() {
-  report(current_.line, "syntax error at or near " + token_text(current_));
-  current_.reported = true;
+// Reads the token after the current one, for the notes, unless the file has ended.
+void FileParser::peek_unless_at_end() {
+  if (!at(0)) peek();
+}
+
+// Reports a syntax error at the current token: `expected` was expected. The notes are those of
+// the `slips` the token matches and those of the common slips around it (`expression`: an
+// expression was expected). A lexical error token is reported as such instead.
+void FileParser::syntax_error(const std::string& expected, Slips slips, bool expression) {
+  if (at(ERROR)) return lexical_error();
+  peek_unless_at_end();
+  Diagnostic d = diagnostic_at(current_->place, "syntax error",
+                               "expected " + expected + ", found " + token_in_words(*current_));
+  for (const Slip& slip : slips)
+    if (slip_matches(slip, *current_)) d.notes.push_back(slip.note);
+  ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
+  std::vector<std::string> common = slip_notes(tokens, expression);
+  d.notes.insert(d.notes.end(), common.begin(), common.end());
+  bool arrow = is_arrow(tokens);  // "->": the report covers the '>' too
+  if (arrow) d.length = 2;
+  emit(d);
+  current_->reported = true;
+  if (arrow) cover(2);
+}
+
+// Reports the lexical error token at hand, once: where its string, comment or character begins.
+void FileParser::lexical_error() {
+  if (current_->reported) return;
+  peek_unless_at_end();
+  ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
+  Diagnostic d = diagnostic_at(current_->place, "error", "");
+  LexicalError error = ::lexical_error(tokens, d.source);
+  d.message = error.message;
+  d.length = error.length;
+  d.notes = error.notes;
+  emit(d);
+  current_->reported = true;
+  cover(error.length);
+}
+
+// Records that the last report covers `length` bytes from the current token on: invalid
+// characters among them are not reported again.
+void FileParser::cover(long long length) {
+  covered_ = current_->place;
+  covered_.length = length;
+  if (has_next_ && covered_by_report(*next_)) next_->reported = true;
+}
+
+// Whether `token` is an invalid character within the bytes of the last lexical error's report.
+bool FileParser::covered_by_report(const Token& token) const {
+  if (token.code != ERROR || token.value.error_msg != nullptr) return false;
+  return token.place.line == covered_.line && token.place.column > covered_.column &&
+         token.place.column < covered_.column + covered_.length;
 }
 
 // Enters one more level of expression nesting; reports and returns false beyond the limit.
 bool FileParser::nest() {
   if (++nesting_ <= max_nesting_depth) return true;
-  report(current_.line, "nesting too deep");
+  emit(diagnostic_at(current_->place, "error",
+                     "nesting too deep: expressions nest at most " +
+                         std::to_string(max_nesting_depth) + " levels deep"));
   return false;
 }
 
 // Skips the current token while recovering. A lexical error is still reported, once.
 void FileParser::skip_token() {
-  if (at(ERROR) && !current_.reported) syntax_error();
+  if (at(ERROR)) lexical_error();
   advance();
 }
 
@@ -278,12 +378,12 @@ void FileParser::skip_class(int base_depth) {
 // file ::= class ';' { class ';' }
 // Returns the classes parsed without error, in source order.
 std::vector<Class_> FileParser::parse_file() {
-  current_ = lex();
+  lex(*current_);
   std::vector<Class_> classes;
   do {
     int base_depth = brace_depth_;
     Class_ c = parse_class();
-    if (c != nullptr && expect(';'))
+    if (c != nullptr && expect(';', "';' after the class"))
       classes.push_back(c);
     else
       skip_class(base_depth);
@@ -293,15 +393,18 @@ std::vector<Class_> FileParser::parse_file() {
 
 // class ::= CLASS TYPEID [ INHERITS TYPEID ] '{' { feature ';' } '}'
 Class_ FileParser::parse_class() {
-  int line = current_.line;
-  if (!expect(CLASS)) return nullptr;
-  Symbol name = expect_symbol(TYPEID);
+  int line = current_->line;
+  if (!expect(CLASS, "a class")) return nullptr;
+  Symbol name = expect_type("a type name after 'class'");
   if (name == nullptr) return nullptr;
   Symbol parent = nullptr;
-  if (accept(INHERITS) && (parent = expect_symbol(TYPEID)) == nullptr) return nullptr;
-  if (!expect('{')) return nullptr;
+  if (accept(INHERITS) && (parent = expect_type("a type name after 'inherits'")) == nullptr)
+    return nullptr;
+  if (!expect('{', "'{' to open the class",
+              {{OBJECTID, "extends", "a class names its parent with 'inherits'"}}))
+    return nullptr;
   Features features = parse_features();
-  if (features == nullptr || !expect('}')) return nullptr;
+  if (features == nullptr || !expect('}', "'}' to close the class")) return nullptr;
   if (parent == nullptr) parent = idtable.add_string("Object");
   Symbol filename = stringtable.add_string(filename_);
   set_line(line);
@@ -315,8 +418,9 @@ Features FileParser::parse_features() {
   while (!at('}')) {
     int base_depth = brace_depth_;
     nesting_ = 0;
+    bool is_method = at(OBJECTID) && peek() == '(';
     Feature f = parse_feature();
-    if (f != nullptr && expect(';')) {
+    if (f != nullptr && expect_feature_end(is_method)) {
       features = extend(features, f);
       continue;
     }
@@ -326,10 +430,26 @@ Features FileParser::parse_features() {
   return features != nullptr ? features : nil_Features();
 }
 
+// The slip of several expressions where one stands, shown by a ';' after the first of them. After
+// a '}' the ';' more likely follows a block whose closing brace is missing, so no note then.
+Slip FileParser::several_expressions() const {
+  return Slip{previous_->code == '}' ? no_token : ';', nullptr, one_expression};
+}
+
+// The ';' after a method or an attribute.
+bool FileParser::expect_feature_end(bool is_method) {
+  if (is_method) return expect(';', "';' after the method", {{'}', nullptr, last_semicolon_too}});
+  return expect(';', "';' after the attribute",
+                {{'}', nullptr, last_semicolon_too}, {'=', nullptr, initial_value}});
+}
+
 // feature ::= method | attribute
 Feature FileParser::parse_feature() {
   if (!at(OBJECTID)) {
-    syntax_error();
+    const char* note = at(TYPEID) && peek() == OBJECTID
+                           ? declaration
+                           : "names of methods and attributes begin with a lower-case letter";
+    syntax_error("a feature, or '}' to close the class", {{TYPEID, nullptr, note}});
     return nullptr;
   }
   return peek() == '(' ? parse_method() : parse_attribute();
@@ -337,25 +457,30 @@ Feature FileParser::parse_feature() {
 
 // method ::= OBJECTID '(' [ formal { ',' formal } ] ')' ':' TYPEID '{' expr '}'
 Feature FileParser::parse_method() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
-  if (!expect('(')) return nullptr;
+  if (!expect('(', "'(' after the method's name")) return nullptr;
   Formals formals = parse_formals();
-  if (formals == nullptr || !expect(')') || !expect(':')) return nullptr;
-  Symbol return_type = expect_symbol(TYPEID);
-  if (return_type == nullptr || !expect('{')) return nullptr;
+  if (formals == nullptr || !expect(')', "',' or ')' after the parameter")) return nullptr;
+  const char* typed = "a method's type follows its parameters, as in 'f() : Int { 1 }'";
+  if (!expect(':', "':' and the method's type after its parameters", {{'{', nullptr, typed}}))
+    return nullptr;
+  Symbol return_type = expect_type("a type name after ':'");
+  if (return_type == nullptr || !expect('{', "'{' to open the method's body")) return nullptr;
   Expression body = parse_expr();
-  if (body == nullptr || !expect('}')) return nullptr;
+  if (body == nullptr || !expect('}', "'}' to close the method's body", {several_expressions()}))
+    return nullptr;
   set_line(line);
   return method(name, formals, return_type, body);
 }
 
 // attribute ::= OBJECTID ':' TYPEID [ ASSIGN expr ]
 Feature FileParser::parse_attribute() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
-  if (!expect(':')) return nullptr;
-  Symbol type = expect_symbol(TYPEID);
+  if (!expect(':', "':' or '(' after the feature's name", {{TYPEID, nullptr, declaration}}))
+    return nullptr;
+  Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   Expression init = parse_initializer(line);
   if (init == nullptr) return nullptr;
@@ -377,10 +502,12 @@ Formals FileParser::parse_formals() {
 
 // formal ::= OBJECTID ':' TYPEID
 Formal FileParser::parse_formal() {
-  int line = current_.line;
-  Symbol name = expect_symbol(OBJECTID);
-  if (name == nullptr || !expect(':')) return nullptr;
-  Symbol type = expect_symbol(TYPEID);
+  int line = current_->line;
+  Symbol name = expect_name("a parameter's name");
+  if (name == nullptr ||
+      !expect(':', "':' after the parameter's name", {{TYPEID, nullptr, declaration}}))
+    return nullptr;
+  Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   set_line(line);
   return formal(name, type);
@@ -408,15 +535,16 @@ Expression FileParser::parse_expr() {
 
 // comparison ::= sum [ ( '<' | LE | '=' ) sum ]                     level 7, non-associative
 Expression FileParser::parse_comparison() {
-  int line = current_.line;
+  int line = current_->line;
   Expression left = parse_sum();
-  if (left == nullptr || !is_comparison(current_.code)) return left;
-  int op = current_.code;
+  if (left == nullptr || !is_comparison(current_->code)) return left;
+  int op = current_->code;
   advance();
   Expression right = parse_sum();
   if (right == nullptr) return nullptr;
-  if (is_comparison(current_.code)) {
-    syntax_error();
+  if (is_comparison(current_->code)) {
+    const char* chain = "comparisons do not chain; add parentheses, as in '(a = b) = c'";
+    syntax_error("the end of the comparison", {{any_token, nullptr, chain}});
     return nullptr;
   }
   set_line(line);
@@ -425,11 +553,11 @@ Expression FileParser::parse_comparison() {
 
 // operand { operator operand }, building left-associated nodes at the line of the first token.
 Expression FileParser::parse_left_associative(Level operand, bool (*is_operator)(int)) {
-  int line = current_.line;
+  int line = current_->line;
   Expression left = (this->*operand)();
   int levels = 0;
-  while (left != nullptr && is_operator(current_.code)) {
-    int op = current_.code;
+  while (left != nullptr && is_operator(current_->code)) {
+    int op = current_->code;
     advance();
     if (!nest()) return nullptr;
     ++levels;
@@ -456,8 +584,8 @@ Expression FileParser::parse_product() {
 // The two prefix operators take the same operands, so they nest in either order.
 Expression FileParser::parse_unary() {
   if (!at(ISVOID) && !at('~')) return parse_postfix();
-  int line = current_.line;
-  int op = current_.code;
+  int line = current_->line;
+  int op = current_->code;
   advance();
   if (!nest()) return nullptr;
   Expression operand = parse_unary();
@@ -469,7 +597,7 @@ Expression FileParser::parse_unary() {
 
 // postfix ::= primary { dispatch }                                  levels 2 and 1, left
 Expression FileParser::parse_postfix() {
-  int line = current_.line;
+  int line = current_->line;
   Expression receiver = parse_primary();
   int levels = 0;
   while (receiver != nullptr && (at('.') || at('@'))) {
@@ -485,10 +613,21 @@ Expression FileParser::parse_postfix() {
 // The call of a method on `receiver`, whose first token is on `line`.
 Expression FileParser::parse_dispatch(Expression receiver, int line) {
   Symbol static_type = nullptr;
-  if (accept('@') && (static_type = expect_symbol(TYPEID)) == nullptr) return nullptr;
-  if (!expect('.')) return nullptr;
-  Symbol name = expect_symbol(OBJECTID);
+  if (accept('@') && (static_type = expect_type("a type name after '@'")) == nullptr)
+    return nullptr;
+  if (!expect('.', "'.' after the type of a static dispatch")) return nullptr;
+  Symbol name = expect_symbol(OBJECTID, "a method's name after '.'",
+                              {{TYPEID, nullptr, "method names begin with a lower-case letter"}});
   if (name == nullptr) return nullptr;
+  if (!at('(')) {
+    std::string call = "a method is called with parentheses, also without arguments: '" +
+                       std::string(name->get_string()) + "()'";
+    const char* attribute =
+        "an attribute is read by its name alone, within its class and subclasses";
+    syntax_error("'(' after the method's name",
+                 {{any_token, nullptr, call.c_str()}, {any_token, nullptr, attribute}});
+    return nullptr;
+  }
   Expressions args = parse_arguments();
   if (args == nullptr) return nullptr;
   set_line(line);
@@ -498,7 +637,7 @@ Expression FileParser::parse_dispatch(Expression receiver, int line) {
 
 // arguments ::= '(' [ expr { ',' expr } ] ')'
 Expressions FileParser::parse_arguments() {
-  if (!expect('(')) return nullptr;
+  if (!expect('(', "'(' after the method's name")) return nullptr;
   if (accept(')')) return nil_Expressions();
   Expressions args = nullptr;
   do {
@@ -506,7 +645,7 @@ Expressions FileParser::parse_arguments() {
     if (e == nullptr) return nullptr;
     args = extend(args, e);
   } while (accept(','));
-  return expect(')') ? args : nullptr;
+  return expect(')', "',' or ')' after the argument") ? args : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,7 +654,7 @@ Expressions FileParser::parse_arguments() {
 // primary ::= assignment | call | OBJECTID | INT_CONST | STR_CONST | BOOL_CONST | if | while
 //           | block | let | case | new | not | '(' expr ')'
 Expression FileParser::parse_primary() {
-  switch (current_.code) {
+  switch (current_->code) {
     case OBJECTID: return parse_name();
     case INT_CONST: case STR_CONST: case BOOL_CONST: return parse_constant();
     case IF: return parse_if();
@@ -527,7 +666,7 @@ Expression FileParser::parse_primary() {
     case NOT: return parse_not();
     case '(': return parse_parenthesized();
     default:
-      syntax_error();
+      syntax_error("an expression", {}, true);
       return nullptr;
   }
 }
@@ -537,13 +676,13 @@ Expression FileParser::parse_name() {
   int next = peek();
   if (next == ASSIGN) return parse_assign();
   if (next == '(') return parse_call();
-  set_line(current_.line);
+  set_line(current_->line);
   return object(take_symbol());
 }
 
 // assignment ::= OBJECTID ASSIGN expr                               level 9, right-associative
 Expression FileParser::parse_assign() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   advance();
   Expression value = parse_expr();
@@ -555,7 +694,7 @@ Expression FileParser::parse_assign() {
 // call ::= OBJECTID arguments
 // A call without receiver is a dispatch to self, the receiver taking the line of the name.
 Expression FileParser::parse_call() {
-  int line = current_.line;
+  int line = current_->line;
   Symbol name = take_symbol();
   Expressions args = parse_arguments();
   if (args == nullptr) return nullptr;
@@ -566,13 +705,15 @@ Expression FileParser::parse_call() {
 
 // constant ::= INT_CONST | STR_CONST | BOOL_CONST
 Expression FileParser::parse_constant() {
-  Token token = current_;
+  const Token& token = *current_;  // kept, as the previous token, by advance()
   advance();
   set_line(token.line);
   if (token.code == INT_CONST) {
     if (!fits_in_int(token.value.symbol)) {
-      const char* file = stringtable.add_string(filename_)->get_string();
-      oversized.push_back(OversizedConstant{file, token.line, token.value.symbol});
+      std::string digits = token.value.symbol->get_string();
+      oversized.push_back(diagnostic_at(
+          token.place, "error",
+          "integer constant " + digits + " does not fit in an Int (at most 2147483647)"));
     }
     return int_const(token.value.symbol);
   }
@@ -582,38 +723,52 @@ Expression FileParser::parse_constant() {
 
 // if ::= IF expr THEN expr ELSE expr FI
 Expression FileParser::parse_if() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression predicate = parse_expr();
-  if (predicate == nullptr || !expect(THEN)) return nullptr;
+  if (predicate == nullptr || !expect(THEN, "'then' after the condition")) return nullptr;
   Expression then_expr = parse_expr();
-  if (then_expr == nullptr || !expect(ELSE)) return nullptr;
+  if (then_expr == nullptr ||
+      !expect(ELSE, "'else' after the 'then' branch",
+              {{FI, nullptr, "every 'if' has an 'else' branch"},
+               {OBJECTID, "elif",
+                "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'"},
+               several_expressions()}))
+    return nullptr;
+  bool else_if = at(IF);
   Expression else_expr = parse_expr();
-  if (else_expr == nullptr || !expect(FI)) return nullptr;
+  if (else_expr == nullptr) return nullptr;
+  const char* own_fi = "each 'if' ends with its own 'fi', also an 'if' that follows 'else'";
+  if (!expect(FI, "'fi' to close the 'if'",
+              else_if ? Slips{{any_token, nullptr, own_fi}} : Slips{several_expressions()}))
+    return nullptr;
   set_line(line);
   return cond(predicate, then_expr, else_expr);
 }
 
 // while ::= WHILE expr LOOP expr POOL
 Expression FileParser::parse_while() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression predicate = parse_expr();
-  if (predicate == nullptr || !expect(LOOP)) return nullptr;
+  if (predicate == nullptr || !expect(LOOP, "'loop' after the condition")) return nullptr;
   Expression body = parse_expr();
-  if (body == nullptr || !expect(POOL)) return nullptr;
+  if (body == nullptr || !expect(POOL, "'pool' to close the loop", {several_expressions()}))
+    return nullptr;
   set_line(line);
   return loop(predicate, body);
 }
 
 // block ::= '{' expr ';' { expr ';' } '}'
 Expression FileParser::parse_block() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expressions body = nullptr;
   do {
     Expression e = parse_expr();
-    if (e == nullptr || !expect(';')) return nullptr;
+    const char* last_too = "in a block every expression ends with ';', the last one too";
+    if (e == nullptr || !expect(';', "';' after the expression", {{'}', nullptr, last_too}}))
+      return nullptr;
     body = extend(body, e);
   } while (!at('}'));
   advance();
@@ -623,7 +778,7 @@ Expression FileParser::parse_block() {
 
 // let ::= LET binding { ',' binding } IN expr
 Expression FileParser::parse_let() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   return parse_let_binding(line);
 }
@@ -632,18 +787,20 @@ Expression FileParser::parse_let() {
 // One let node per binding, at `line`; each later binding is a let node, at the line of its
 // name, that is the body of the one before. The last one's body extends as far as it can.
 Expression FileParser::parse_let_binding(int line) {
-  Symbol name = expect_symbol(OBJECTID);
-  if (name == nullptr || !expect(':')) return nullptr;
-  Symbol type = expect_symbol(TYPEID);
+  Symbol name = expect_name("a variable's name");
+  if (name == nullptr ||
+      !expect(':', "':' after the variable's name", {{TYPEID, nullptr, declaration}}))
+    return nullptr;
+  Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   Expression init = parse_initializer(line);
   if (init == nullptr) return nullptr;
   Expression body = nullptr;
   if (accept(',')) {
     if (!nest()) return nullptr;
-    body = parse_let_binding(current_.line);
+    body = parse_let_binding(current_->line);
     unnest(1);
-  } else if (expect(IN)) {
+  } else if (expect(IN, "'in' or ',' after the variable", {{'=', nullptr, initial_value}})) {
     body = parse_expr();
   }
   if (body == nullptr) return nullptr;
@@ -653,14 +810,16 @@ Expression FileParser::parse_let_binding(int line) {
 
 // case ::= CASE expr OF branch ';' { branch ';' } ESAC
 Expression FileParser::parse_case() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression subject = parse_expr();
-  if (subject == nullptr || !expect(OF)) return nullptr;
+  if (subject == nullptr || !expect(OF, "'of' after the expression of the 'case'")) return nullptr;
   Cases branches = nullptr;
   do {
     Case b = parse_branch();
-    if (b == nullptr || !expect(';')) return nullptr;
+    const char* last_too = "every branch ends with ';', the last one too";
+    if (b == nullptr || !expect(';', "';' after the branch", {{ESAC, nullptr, last_too}}))
+      return nullptr;
     branches = extend(branches, b);
   } while (!at(ESAC));
   advance();
@@ -670,11 +829,20 @@ Expression FileParser::parse_case() {
 
 // branch ::= OBJECTID ':' TYPEID DARROW expr
 Case FileParser::parse_branch() {
-  int line = current_.line;
-  Symbol name = expect_symbol(OBJECTID);
-  if (name == nullptr || !expect(':')) return nullptr;
-  Symbol type = expect_symbol(TYPEID);
-  if (type == nullptr || !expect(DARROW)) return nullptr;
+  int line = current_->line;
+  if (at(ESAC)) {
+    syntax_error("a branch 'name : Type => expression'",
+                 {{ESAC, nullptr, "a 'case' has at least one branch"}});
+    return nullptr;
+  }
+  Symbol name = expect_name("a branch 'name : Type => expression'");
+  if (name == nullptr ||
+      !expect(':', "':' after the branch's name", {{TYPEID, nullptr, declaration}}))
+    return nullptr;
+  Symbol type = expect_type("a type name after ':'");
+  const char* arrow = "a branch is written 'name : Type => expression'";
+  if (type == nullptr || !expect(DARROW, "'=>' after the branch's type", {{'-', nullptr, arrow}}))
+    return nullptr;
   Expression body = parse_expr();
   if (body == nullptr) return nullptr;
   set_line(line);
@@ -683,9 +851,9 @@ Case FileParser::parse_branch() {
 
 // new ::= NEW TYPEID
 Expression FileParser::parse_new() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
-  Symbol type = expect_symbol(TYPEID);
+  Symbol type = expect_type("a type name after 'new'");
   if (type == nullptr) return nullptr;
   set_line(line);
   return new_(type);
@@ -693,7 +861,7 @@ Expression FileParser::parse_new() {
 
 // not ::= NOT expr                                                  level 8, prefix
 Expression FileParser::parse_not() {
-  int line = current_.line;
+  int line = current_->line;
   advance();
   Expression operand = parse_expr();
   if (operand == nullptr) return nullptr;
@@ -706,7 +874,7 @@ Expression FileParser::parse_not() {
 Expression FileParser::parse_parenthesized() {
   advance();
   Expression inner = parse_expr();
-  if (inner == nullptr || !expect(')')) return nullptr;
+  if (inner == nullptr || !expect(')', "')' to close '('")) return nullptr;
   return inner;
 }
 
@@ -715,12 +883,12 @@ Expression FileParser::parse_parenthesized() {
 // ---------------------------------------------------------------------------------------------
 // The program
 
-const std::vector<OversizedConstant>& oversized_constants() { return oversized; }
+const std::vector<Diagnostic>& oversized_constants() { return oversized; }
 
 int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
   vorn_lex_reset();
   curr_lineno = 1;
-  FileParser parser(filename, errors);
+  FileParser parser(filename, fin != nullptr ? fileno(fin) : -1, errors);
   for (Class_ c : parser.parse_file()) {
     if (classes_ == nullptr) {
       classes_ = single_Classes(c);

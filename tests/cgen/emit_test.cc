@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cgen/cgen.h"
 #include "cgen/cgen_supp.h"
@@ -104,6 +105,116 @@ TEST(Emit, EveryEmitterWritesItsExactText) {
       {"bool code_ref", [](std::ostream& s) { falsebool.code_ref(s); }, "bool_const0"},
   };
   for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+}
+
+// Offsets and immediates keep their one line while they fit in 16 bits (-32768 to 32767) and go
+// through a register beyond, never clobbering an operand.
+TEST(Emit, OffsetsAndImmediatesBeyondSixteenBits) {
+  const EmitCase cases[] = {
+      {"load at the top", [](std::ostream& s) { emit_load("$a0", 8191, "$fp", s); },
+       "\tlw\t$a0 32764($fp)\n"},
+      {"load beyond", [](std::ostream& s) { emit_load("$a0", 8192, "$fp", s); },
+       "\tli\t$a0 32768\n\taddu\t$a0 $a0 $fp\n\tlw\t$a0 0($a0)\n"},
+      {"load at the bottom", [](std::ostream& s) { emit_load("$a0", -8192, "$fp", s); },
+       "\tlw\t$a0 -32768($fp)\n"},
+      {"load below", [](std::ostream& s) { emit_load("$a0", -8193, "$fp", s); },
+       "\tli\t$a0 -32772\n\taddu\t$a0 $a0 $fp\n\tlw\t$a0 0($a0)\n"},
+      {"load into its base", [](std::ostream& s) { emit_load("$t1", 8192, "$t1", s); },
+       "\tli\t$t2 32768\n\taddu\t$t2 $t2 $t1\n\tlw\t$t1 0($t2)\n"},
+      {"load into its base $t2", [](std::ostream& s) { emit_load("$t2", 8192, "$t2", s); },
+       "\tli\t$t1 32768\n\taddu\t$t1 $t1 $t2\n\tlw\t$t2 0($t1)\n"},
+      {"store at the top", [](std::ostream& s) { emit_store("$a0", 8191, "$s0", s); },
+       "\tsw\t$a0 32764($s0)\n"},
+      {"store beyond", [](std::ostream& s) { emit_store("$a0", 8192, "$s0", s); },
+       "\tli\t$t1 32768\n\taddu\t$t1 $t1 $s0\n\tsw\t$a0 0($t1)\n"},
+      {"store of $t1", [](std::ostream& s) { emit_store("$t1", 8192, "$fp", s); },
+       "\tli\t$t2 32768\n\taddu\t$t2 $t2 $fp\n\tsw\t$t1 0($t2)\n"},
+      {"addiu at the bottom", [](std::ostream& s) { emit_addiu("$sp", "$sp", -32768, s); },
+       "\taddiu\t$sp $sp -32768\n"},
+      {"addiu below", [](std::ostream& s) { emit_addiu("$sp", "$sp", -32772, s); },
+       "\tli\t$t1 -32772\n\taddu\t$sp $sp $t1\n"},
+      {"addiu at the top", [](std::ostream& s) { emit_addiu("$sp", "$sp", 32767, s); },
+       "\taddiu\t$sp $sp 32767\n"},
+      {"addiu beyond into another register",
+       [](std::ostream& s) { emit_addiu("$a1", "$s0", 32768, s); },
+       "\tli\t$a1 32768\n\taddu\t$a1 $s0 $a1\n"},
+      {"addiu beyond on $t1", [](std::ostream& s) { emit_addiu("$t1", "$t1", 40000, s); },
+       "\tli\t$t2 40000\n\taddu\t$t1 $t1 $t2\n"},
+  };
+  for (const EmitCase& c : cases) EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
+}
+
+// text with the number of every "skip{k}" label replaced by '#'.
+std::string without_skip_numbers(std::string text) {
+  for (size_t at = text.find("skip"); at != std::string::npos; at = text.find("skip", at + 4)) {
+    size_t digits = text.find_first_not_of("0123456789", at + 4);
+    text.replace(at + 4, digits - (at + 4), "#");
+  }
+  return text;
+}
+
+// A branch to a label beyond a branch's reach becomes a jump, over which the opposite branch
+// skips; branches to other labels keep their one line.
+TEST(Emit, BranchesToLabelsBeyondReachJump) {
+  set_long_branch_labels({3});
+  const EmitCase cases[] = {
+      {"branch", [](std::ostream& s) { emit_branch(3, s); }, "\tj\tlabel3\n"},
+      {"beqz", [](std::ostream& s) { emit_beqz("$t1", 3, s); },
+       "\tbnez\t$t1 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"beq", [](std::ostream& s) { emit_beq("$t1", "$zero", 3, s); },
+       "\tbne\t$t1 $zero skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bne", [](std::ostream& s) { emit_bne("$a0", "$zero", 3, s); },
+       "\tbeq\t$a0 $zero skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bleq", [](std::ostream& s) { emit_bleq("$t1", "$t2", 3, s); },
+       "\tbgt\t$t1 $t2 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"blt", [](std::ostream& s) { emit_blt("$t1", "$t2", 3, s); },
+       "\tbge\t$t1 $t2 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"blti", [](std::ostream& s) { emit_blti("$t2", 4, 3, s); },
+       "\tbge\t$t2 4 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"bgti", [](std::ostream& s) { emit_bgti("$t2", 9, 3, s); },
+       "\tble\t$t2 9 skip#\n\tj\tlabel3\nskip#:\n"},
+      {"another label", [](std::ostream& s) { emit_beqz("$t1", 4, s); }, "\tbeqz\t$t1 label4\n"},
+  };
+  for (const EmitCase& c : cases)
+    EXPECT_EQ(c.expected, without_skip_numbers(emitted(c.emit))) << "emitter: " << c.name;
+  std::string twice = emitted([](std::ostream& s) {
+    emit_beqz("$t1", 3, s);
+    emit_beqz("$t1", 3, s);
+  });
+  std::string first_line = twice.substr(0, twice.find('\n'));
+  EXPECT_EQ(std::string::npos, twice.find(first_line, 1)) << "each long branch has its own skip label";
+  set_long_branch_labels({});
+  EXPECT_EQ("\tb\tlabel3\n", emitted([](std::ostream& s) { emit_branch(3, s); }));
+}
+
+// Code of n lines of the given text.
+std::string repeated(const std::string& line, int n) {
+  std::string text;
+  for (int i = 0; i < n; i++) text += line;
+  return text;
+}
+
+// Each line counts at the most machine instructions it can assemble to: 17,000 loads (two
+// each) put a label beyond reach, 17,000 moves (one each) do not.
+TEST(Emit, FindsTheLabelsBeyondTheReachOfTheirBranches) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::vector<int> far;
+  };
+  const std::string loads = repeated("\tlw\t$a0 0($fp)\n", 17000);
+  const std::string moves = repeated("\tmove\t$a0 $s0\n", 17000);
+  const Row rows[] = {
+      {"forward, near", "\tbeqz\t$t1 label1\n" + moves + "label1:\n", {}},
+      {"forward, far", "\tbeqz\t$t1 label1\n" + loads + "label1:\n", {1}},
+      {"backward, far", "label2:\n" + loads + "\tb\tlabel2\n", {2}},
+      {"two-operand and immediate branches",
+       "\tblt\t$t2 4 label3\n\tble\t$t1 $t2 label4\n" + loads + "label3:\nlabel4:\n", {3, 4}},
+      {"jumps and calls are no branches", "\tj\tlabel5\n\tjal\tlabel5\n" + loads + "label5:\n", {}},
+      {"comments count nothing", "\tbeqz\t$t1 label6\n" + repeated("#\tmove\t$a0 $a0\n", 40000) + "label6:\n", {}},
+      {"short text", "\tbeqz\t$t1 label7\nlabel7:\n", {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.far, far_branch_targets(row.text)) << row.name;
 }
 
 TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {
@@ -227,6 +338,41 @@ TEST(Frames, PrologueAndEpilogueOfAMethodWithoutTemporaries) {
                           "\taddiu\t$sp $sp -16\n"));
   EXPECT_TRUE(ends_with(emitted([](std::ostream& s) { function_epilogue(1, 2, s); }),
                         "\taddiu\t$sp $sp 24\n\tjr\t$ra\t\n"));
+}
+
+// The largest frame whose offsets all fit, and the next ones: 8189 temporaries still lower $sp
+// with addiu (-32768) but save $fp beyond 32767; 8188 temporaries and formals pop 32768 bytes.
+TEST(Frames, FramesBeyondSixteenBitOffsets) {
+  EXPECT_EQ(
+      "\taddiu\t$sp $sp -32764\n\tsw\t$fp 32764($sp)\n\tsw\t$s0 32760($sp)\n"
+      "\tsw\t$ra 32756($sp)\n\taddiu\t$fp $sp 4\n\tmove\t$s0 $a0\n",
+      emitted([](std::ostream& s) { function_prologue(8188, s); }));
+  EXPECT_EQ(
+      "\taddiu\t$sp $sp -32768\n"
+      "\tli\t$t1 32768\n\taddu\t$t1 $t1 $sp\n\tsw\t$fp 0($t1)\n"
+      "\tsw\t$s0 32764($sp)\n\tsw\t$ra 32760($sp)\n\taddiu\t$fp $sp 4\n\tmove\t$s0 $a0\n",
+      emitted([](std::ostream& s) { function_prologue(8189, s); }));
+  EXPECT_TRUE(starts_with(emitted([](std::ostream& s) { function_prologue(8190, s); }),
+                          "\tli\t$t1 -32772\n\taddu\t$sp $sp $t1\n"));
+  EXPECT_EQ(
+      "\tlw\t$fp 32764($sp)\n\tlw\t$s0 32760($sp)\n\tlw\t$ra 32756($sp)\n"
+      "\taddiu\t$sp $sp 32764\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(8188, 0, s); }));
+  EXPECT_EQ(
+      "\tlw\t$fp 12($sp)\n\tlw\t$s0 8($sp)\n\tlw\t$ra 4($sp)\n"
+      "\tli\t$t1 32768\n\taddu\t$sp $sp $t1\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(0, 8189, s); }));
+  EXPECT_EQ(
+      "\tli\t$fp 32768\n\taddu\t$fp $fp $sp\n\tlw\t$fp 0($fp)\n"
+      "\tlw\t$s0 32764($sp)\n\tlw\t$ra 32760($sp)\n"
+      "\tli\t$t1 32768\n\taddu\t$sp $sp $t1\n\tjr\t$ra\t\n",
+      emitted([](std::ostream& s) { function_epilogue(8189, 0, s); }));
+  cgen_Memmgr = 1;
+  std::string clearing = emitted([](std::ostream& s) { function_prologue(8192, s); });
+  cgen_Memmgr = 0;
+  EXPECT_TRUE(ends_with(clearing,
+                        "\tsw\t$zero 32764($sp)\n"
+                        "\tli\t$t1 32768\n\taddu\t$t1 $t1 $sp\n\tsw\t$zero 0($t1)\n"));
 }
 
 TEST(Frames, CollectorFlagsInThePrologueAndEpilogue) {

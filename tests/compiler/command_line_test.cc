@@ -1,7 +1,13 @@
 // The vornc command line: options, modes, output names, and what a user sees on bad input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,8 +126,10 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
        "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
       {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--spim", "--exe", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
-      {{"--parse", "missing.vorn"}, 1, "", "vornc: cannot open missing.vorn\n"},
-      {{"--parse", "."}, 1, "", "vornc: cannot open .\n"},
+      {{"--parse", "missing.vorn"}, 1, "",
+       "vornc: cannot open missing.vorn: No such file or directory\n"},
+      {{"--parse", "."}, 1, "", "vornc: cannot open .: Is a directory\n"},
+      {{"--version", "hello.vorn"}, 0, "vornc ", ""},
       {{"--parse", "hello.vorn"}, 0, "program\n", ""},
       {{"--semant", "hello.vorn"}, 0, "#2\n_program\n", ""},
       {{"--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
@@ -140,6 +148,51 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
     }
     EXPECT_EQ(row.err, result.err);
   }
+}
+
+// Whether text is "vornc {major}.{minor}.{patch}", then optionally " (commit {12 hex digits})"
+// or " (commit {12 hex digits}-dirty)", then a newline.
+bool is_version_line(const std::string& text) {
+  std::istringstream in(text);
+  std::string name, version, rest;
+  in >> name >> version;
+  std::getline(in, rest);
+  int dots = 0;
+  for (char c : version) {
+    if (c == '.') ++dots;
+    else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  if (name != "vornc" || dots != 2 || text.back() != '\n') return false;
+  if (rest.empty()) return true;
+  if (rest.rfind(" (commit ", 0) != 0 || rest.back() != ')') return false;
+  std::string commit = rest.substr(9, rest.size() - 10);
+  if (commit.size() == 18 && commit.compare(12, 6, "-dirty") == 0) commit.resize(12);
+  return commit.size() == 12 && commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// --version names the version, and the commit when vornc was built from a checkout.
+TEST(VorncCommandLine, VersionNamesTheCommitOfACheckout) {
+  RunResult result = run_program({program_path("vornc"), "--version"}, source_dir());
+  EXPECT_EQ(0, result.status);
+  EXPECT_TRUE(is_version_line(result.out)) << result.out;
+  bool checkout = file_exists(source_dir() + "/.git") &&
+                  std::system("git --version >/dev/null 2>&1") == 0;
+  EXPECT_EQ(checkout, result.out.find("(commit ") != std::string::npos) << result.out;
+}
+
+// Outside a checkout (a source archive) the version header names no commit.
+TEST(VorncCommandLine, VersionOfASourceArchiveHasNoCommit) {
+  char dir[] = "/tmp/vorn_archive_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string header = std::string(dir) + "/vorn_version.h";
+  RunResult result = run_program({VORN_CMAKE_COMMAND, "-DSOURCE_DIR=" + std::string(dir),
+                                  "-DOUT=" + header, "-DVERSION=1.2.3", "-P",
+                                  source_dir() + "/tools/version.cmake"},
+                                 dir);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("#define VORN_VERSION \"1.2.3\"\n#define VORN_COMMIT \"\"\n", read_file(header));
+  std::remove(header.c_str());
+  rmdir(dir);
 }
 
 // Every example program parses cleanly: later phases build on them.

@@ -152,8 +152,15 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
       "class Main inherits IO { main() : Object { out_int(2147483647 - 0002147483647 + 007)"
       ".out_int(4294967297)\n.out_int(2147483648).out_int(00000000000000000000001) }; };\n");
   const std::string expected_err =
-      "prog.vorn:1: integer constant 4294967297 does not fit in an Int (at most 2147483647)\n"
-      "prog.vorn:2: integer constant 2147483648 does not fit in an Int (at most 2147483647)\n";
+      "prog.vorn:1:94: error: integer constant 4294967297 does not fit in an Int (at most "
+      "2147483647)\n"
+      "class Main inherits IO { main() : Object { out_int(2147483647 - 0002147483647 + 007)"
+      ".out_int(4294967297)\n" +
+      std::string(93, ' ') + "^~~~~~~~~~\n"
+      "prog.vorn:2:10: error: integer constant 2147483648 does not fit in an Int (at most "
+      "2147483647)\n"
+      ".out_int(2147483648).out_int(00000000000000000000001) }; };\n"
+      "         ^~~~~~~~~~\n";
   RunResult run = vornc({}, {"--run", "prog.vorn"}, dir);
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("", run.out);

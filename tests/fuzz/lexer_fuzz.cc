@@ -1,7 +1,7 @@
 // Fuzz target for the scanner: any bytes, cut into one to three files at any places and read
 // in reads of any sizes, scan without a crash, a hang or a sanitizer report, and give the same
 // tokens as the same files read in the largest reads, with the trace on (sent to /dev/null) or
-// off.
+// off; the whole text as one file gives its tokens the same places in both reads.
 //
 // Input layout: byte 0 picks the number of files, bytes 1 and 2 where the text is cut, byte 3
 // the largest read and the seed of the random read sizes; the rest is the text.
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorn_test::ReadCuts small_reads{1 + data[3] % 64, 1u + data[3]};
   std::string whole = vorn_test::scan_texts(files);
   if (whole != vorn_test::scan_texts(files, small_reads)) fail("small reads");
+  if (vorn_test::scan_places(text) != vorn_test::scan_places(text, small_reads)) fail("places");
   if (data[3] % 4 == 0 && whole != traced_listing(files)) fail("trace on");
   return 0;
 }

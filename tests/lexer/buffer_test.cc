@@ -1,7 +1,8 @@
-// The scanner's input buffer: the tokens of a text do not depend on how it is cut into reads,
-// on where the refills fall, or on how large its tokens are; NUL bytes are data.
+// The scanner's input buffer: the tokens of a text and their places do not depend on how it is
+// cut into reads, on where the refills fall, or on how large its tokens are; NUL bytes are data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace {
 
 using vorn_test::ReadCuts;
 using vorn_test::scan_texts;
+using vorn_test::scan_places;
+using vorn_test::scan_tokens;
+using vorn_test::ScannedToken;
 
 // A text of about `size` bytes that uses every start condition, with NUL and high bytes.
 std::string mixed_text(size_t size) {
@@ -113,6 +117,54 @@ TEST(ScannerBuffer, FilesReadThroughFinGiveTheSameTokens) {
     fin = nullptr;
     std::remove(path);
     EXPECT_EQ(scan_texts({c.text}), listing.str());
+  }
+}
+
+TEST(ScannerPlaces, AreWhereTokensBegin) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"class A\n\tx <- 1;", "1:1+5 1:7+1 2:2+1 2:4+2 2:7+1 2:8+1 2:9+0 "},
+      {"x \"ab\" y", "1:1+1 1:3+4 1:8+1 1:9+0 "},
+      {"a \"b\\\nc\" d", "1:1+1 1:3+-1 2:4+1 2:5+0 "},
+      {"\"ab\ncd", "1:1+-1 2:1+2 2:3+0 "},
+      {"\"ab", "1:1+3 1:4+0 "},
+      {"x (* a\n(* b *)\n", "1:1+1 1:3+-1 3:1+0 "},
+      {"  *) (*", "1:3+2 1:6+2 1:8+0 "},
+      {std::string("\"a\0b\" z", 7), "1:1+3 1:7+1 1:8+0 "},
+      {"a\r\nb\n\n", "1:1+1 2:1+1 4:1+0 "},
+      {"", "1:1+0 "},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(row.second, scan_places(row.first)) << row.first;
+}
+
+TEST(ScannerPlaces, DoNotDependOnReadSizes) {
+  for (const TextCase& c : texts_across_refills()) {
+    SCOPED_TRACE(c.name);
+    std::string whole = scan_places(c.text);
+    for (const ReadCuts& cuts : all_cuts())
+      EXPECT_EQ(whole, scan_places(c.text, cuts)) << "max_read " << cuts.max_read;
+  }
+}
+
+// Whether `place` names a line of `text`: its offset starts line number place.line.
+bool names_its_line(const std::string& text, const TokenPlace& place) {
+  auto offset = static_cast<size_t>(place.line_offset);
+  if (offset > text.size() || (offset > 0 && text[offset - 1] != '\n')) return false;
+  return std::count(text.begin(), text.begin() + place.line_offset, '\n') == place.line - 1;
+}
+
+// Every token stands where its bytes are: the match itself, or, for a string constant and the
+// errors of strings and comments, the opening quote or "(*".
+TEST(ScannerPlaces, PointAtTheTokensBytes) {
+  for (const TextCase& c : texts_across_refills()) {
+    SCOPED_TRACE(c.name);
+    for (const ScannedToken& t : scan_tokens(c.text, ReadCuts{7, 0})) {
+      ASSERT_TRUE(names_its_line(c.text, t.place)) << t.place.line << " " << t.place.line_offset;
+      size_t at = static_cast<size_t>(t.place.line_offset + t.place.column - 1);
+      std::string there = c.text.substr(std::min(at, c.text.size()), t.match.size());
+      bool opens = c.text.compare(at, 1, "\"") == 0 || c.text.compare(at, 2, "(*") == 0;
+      EXPECT_TRUE(there == t.match || (t.code != 0 && opens)) << "token " << t.code << " at " << at;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "parser/parser.h"
@@ -46,6 +47,27 @@ RunResult parse_source(const std::string& source) {
   return result;
 }
 
+// A report line on line 1 with its column written as N.
+std::string masked_column(const std::string& line) {
+  const std::string first_line = "deep.vorn:1:";
+  if (line.rfind(first_line, 0) != 0) return line;
+  return first_line + "N" + line.substr(line.find(':', first_line.size()));
+}
+
+// The report lines of an error stream (each report's source and caret lines left out), the
+// column of a report on line 1 written as N, since it depends on the kind of nesting.
+std::string report_lines(const std::string& err) {
+  std::istringstream in(err);
+  std::string line, reports;
+  while (std::getline(in, line))
+    if (line.rfind("deep.vorn:", 0) == 0)
+      reports += masked_column(line) + "\n";
+  return reports;
+}
+
+const char nesting_report[] =
+    "deep.vorn:1:N: error: nesting too deep: expressions nest at most 1000 levels deep\n";
+
 TEST(ParserNesting, DeepInputIsReportedOnceAndParsingGoesOn) {
   const DeepCase cases[] = {
       {"parentheses", times("(", deep) + "1" + times(")", deep)},
@@ -67,13 +89,14 @@ TEST(ParserNesting, DeepInputIsReportedOnceAndParsingGoesOn) {
       {"static dispatch chain", "x" + times("@A.f()", deep)},
   };
   const std::string expected =
-      "deep.vorn:1: nesting too deep\ndeep.vorn:2: syntax error at or near OBJECTID oops\n";
+      nesting_report + std::string("deep.vorn:2:22: syntax error: expected '}' to close the "
+                                   "method's body, found name 'oops'\n");
   for (const DeepCase& c : cases) {
     SCOPED_TRACE(c.name);
     RunResult result = parse_source(program_around(c.body));
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("", result.out);
-    EXPECT_EQ(expected, result.err);
+    EXPECT_EQ(expected, report_lines(result.err));
   }
 }
 
@@ -87,7 +110,7 @@ TEST(ParserNesting, LimitIsExact) {
   std::string over = times("(", inside + 1) + "1" + times(")", inside + 1);
   RunResult too_deep = parse_source("class Main { f() : Object { " + over + " }; };\n");
   EXPECT_EQ(1, too_deep.status);
-  EXPECT_EQ("deep.vorn:1: nesting too deep\n", too_deep.err);
+  EXPECT_EQ(nesting_report, report_lines(too_deep.err));
 }
 
 // A long chain at the limit makes a tree as tall as the limit, which the dump walks.

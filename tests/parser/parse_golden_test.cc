@@ -1,7 +1,9 @@
-// The parser's golden cases. Each fixture under syntax/ (programs and their plain dumps) and
-// errors/ (broken programs and their exact reports) is parsed by `vornc --parse`, run from the
-// fixture's folder. A case `name.vorn` may have a `name.args` holding the file names to pass
-// instead of its own, for programs of several files (the other files live in parts/).
+// The parser's golden cases. Each fixture under syntax/ (programs and their plain dumps),
+// errors/ (broken programs and their exact reports), slips/ (one common slip each, with its
+// note) and lexical/ (one kind of lexical error each, reported where its string, comment or
+// character begins) is parsed by `vornc --parse`, run from the fixture's folder. A case
+// `name.vorn` may have a `name.args` holding the file names to pass instead of its own, for
+// programs of several files (the other files live in parts/).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +16,7 @@ namespace {
 using namespace vorn_test;
 
 struct GoldenCase {
+  std::string folder;
   std::string dir;
   std::string name;
 };
@@ -22,9 +25,9 @@ std::string parser_dir() { return source_dir() + "/tests/parser/"; }
 
 std::vector<GoldenCase> golden_cases() {
   std::vector<GoldenCase> cases;
-  for (const char* folder : {"syntax", "errors"}) {
+  for (const char* folder : {"syntax", "errors", "slips", "lexical"}) {
     std::string dir = parser_dir() + folder;
-    for (const std::string& name : list_cases(dir, ".vorn")) cases.push_back({dir, name});
+    for (const std::string& name : list_cases(dir, ".vorn")) cases.push_back({folder, dir, name});
   }
   return cases;
 }
@@ -45,7 +48,7 @@ TEST_P(ParserGolden, MatchesExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ParserGolden, testing::ValuesIn(golden_cases()),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
-                           return test_name(info.param.name);
+                           return test_name(info.param.folder + "_" + info.param.name);
                          });
 
 }  // namespace

@@ -31,6 +31,7 @@ inline int read_text(char* buf, int max) {
 inline int parse_text(ProgramParser& parser, const std::string& text, const char* name,
                       std::ostream& errors) {
   yy_flex_debug = 0;
+  fin = nullptr;  // no file to read the lines of reports from
   parse_text_detail::next_byte = text.data();
   parse_text_detail::bytes_left = text.size();
   vorn_lex_set_reader(parse_text_detail::read_text);

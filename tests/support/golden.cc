@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,26 @@ void write_file(const std::string& path, const std::string& text) {
 bool file_exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+std::string fresh_folder(const std::string& name) {
+  std::string dir = binary_dir() + "/tests/" + name;
+  run_program({"/bin/rm", "-rf", dir}, "/");
+  mkdir(dir.c_str(), 0777);
+  return dir;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> directive_words(const std::string& text, const std::string& marker) {
@@ -78,13 +99,20 @@ class TempFile {
   std::string path_;
 };
 
-// In the child: wires the three streams to the files, enters cwd and runs argv.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& cwd,
-                             const TempFile& in, const TempFile& out, const TempFile& err) {
-  int input = open(in.path().c_str(), O_RDONLY);
-  dup2(input, 0);
-  dup2(out.fd(), 1);
-  dup2(err.fd(), 2);
+}  // namespace
+
+pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd, int in, int out,
+                    int err, long file_size_limit) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  if (file_size_limit >= 0) {
+    rlimit limit = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   if (chdir(cwd.c_str()) != 0) _exit(127);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -93,41 +121,24 @@ class TempFile {
   _exit(127);
 }
 
-}  // namespace
+int wait_program(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
                       const std::string& input) {
   TempFile in, out, err;
   write_file(in.path(), input);
+  int input_fd = open(in.path().c_str(), O_RDONLY);
   RunResult result;
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) exec_child(argv, cwd, in, out, err);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = wait_program(start_program(argv, cwd, input_fd, out.fd(), err.fd()));
+  close(input_fd);
+  if (result.status < 0) return result;
   result.out = read_file(out.path());
   result.err = read_file(err.path());
   return result;
-}
-
-std::string fresh_folder(const std::string& name) {
-  std::string dir = binary_dir() + "/tests/" + name;
-  run_program({"/bin/rm", "-rf", dir}, "/");
-  mkdir(dir.c_str(), 0777);
-  return dir;
-}
-
-std::vector<std::string> folder_entries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = d != nullptr ? readdir(d) : nullptr) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  if (d != nullptr) closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 bool command_available(const std::string& name) {

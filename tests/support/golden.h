@@ -6,6 +6,8 @@
 // rewritten from the actual results instead of compared; review the diff before committing.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -35,15 +37,24 @@ bool command_available(const std::string& name);
 // Whether the tools of the fast engine (qemu-mipsel and the MIPS binutils) are installed.
 bool fast_engine_available();
 
-// A fresh, empty folder binary_dir()/tests/{name}.
-std::string fresh_folder(const std::string& name);
-
-// The names of the entries of folder dir, sorted, without "." and "..".
-std::vector<std::string> folder_entries(const std::string& dir);
+// Starts argv (argv[0] is a path) in directory cwd with the descriptors in, out and err as its
+// standard input, output and error stream, and, when file_size_limit >= 0, that limit in bytes
+// on the files it writes (RLIMIT_FSIZE). Returns its pid; a program that cannot start ends with
+// status 127.
+pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd, int in, int out,
+                    int err, long file_size_limit = -1);
+// Waits for the program pid; returns its exit status, or 128 + the number of the signal that
+// ended it, or -1 when there is no such child.
+int wait_program(pid_t pid);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
+
+// A fresh, empty folder `name` under the build tree's tests/ folder; returns its path.
+std::string fresh_folder(const std::string& name);
+// The sorted names of the entries of dir, without "." and "..".
+std::vector<std::string> folder_entries(const std::string& dir);
 
 // The words of the case file base + ".args" (file names and options of a case's command line),
 // or `absent` when the case has no such file.

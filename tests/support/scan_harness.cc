@@ -2,6 +2,7 @@
 #include "tests/support/scan_harness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -33,26 +34,72 @@ int read_from_source(char* buf, int max) {
   return size;
 }
 
-}  // namespace
-
-std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts, bool trace) {
-  std::ostringstream listing;
+// Resets the scanner and makes it read from `source`, cut as `cuts` says.
+void begin_scan(ReadCuts cuts, bool trace) {
   source.cuts = cuts;
   source.random.seed(cuts.seed);
   yy_flex_debug = trace ? 1 : 0;
   vorn_lex_reset();
   vorn_lex_set_reader(read_from_source);
+}
+
+// Serves `text` as the next file, from its first line.
+void serve(const std::string& text) {
+  source.text = &text;
+  source.position = 0;
+  curr_lineno = 1;
+}
+
+// Whether the token just returned was matched, so that yytext holds it: the end of the input,
+// and the errors it ends a comment or a string with, match nothing.
+bool matched(int token) {
+  if (token == 0) return false;
+  if (token != ERROR) return true;
+  const char* message = vorn_yylval.error_msg;
+  return std::strcmp(message, "EOF in comment") != 0 &&
+         std::strcmp(message, "EOF in string constant") != 0;
+}
+
+void end_scan() {
+  vorn_lex_set_reader(nullptr);
+  yy_flex_debug = 0;
+}
+
+}  // namespace
+
+std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts, bool trace) {
+  std::ostringstream listing;
+  begin_scan(cuts, trace);
   for (size_t i = 0; i < texts.size(); ++i) {
-    source.text = &texts[i];
-    source.position = 0;
-    curr_lineno = 1;
+    serve(texts[i]);
     listing << "#file " << i << "\n";
     int token;
     while ((token = vorn_yylex()) != 0) dump_vorn_token(listing, curr_lineno, token, vorn_yylval);
   }
-  vorn_lex_set_reader(nullptr);
-  yy_flex_debug = 0;
+  end_scan();
   return listing.str();
+}
+
+std::vector<ScannedToken> scan_tokens(const std::string& text, ReadCuts cuts) {
+  std::vector<ScannedToken> tokens;
+  begin_scan(cuts, false);
+  serve(text);
+  int token;
+  do {
+    token = vorn_yylex();
+    std::string match = matched(token) ? std::string(yytext, static_cast<size_t>(yyleng)) : "";
+    tokens.push_back(ScannedToken{token, vorn_token_place(), match});
+  } while (token != 0);
+  end_scan();
+  return tokens;
+}
+
+std::string scan_places(const std::string& text, ReadCuts cuts) {
+  std::string places;
+  for (const ScannedToken& t : scan_tokens(text, cuts))
+    places += std::to_string(t.place.line) + ":" + std::to_string(t.place.column) + "+" +
+              std::to_string(t.place.length) + " ";
+  return places;
 }
 
 }  // namespace vorn_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lexer/vorn-lex.h"
+
 namespace vorn_test {
 
 // How the input is cut into reads: each read delivers at most `max_read` bytes (never more
@@ -20,5 +22,20 @@ struct ReadCuts {
 // token.
 std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = ReadCuts(),
                        bool trace = false);
+
+// A token of scan_tokens: its code, its place, and the bytes of the scanner's last match (none
+// for the end of the input and the errors of a comment or string that it ends).
+struct ScannedToken {
+  int code;
+  TokenPlace place;
+  std::string match;
+};
+
+// Scans `text` as one file, like scan_texts, and returns every token with its place, the end of
+// the input (code 0) last.
+std::vector<ScannedToken> scan_tokens(const std::string& text, ReadCuts cuts = ReadCuts());
+
+// The places of the tokens of `text`, "{line}:{column}+{length} " each.
+std::string scan_places(const std::string& text, ReadCuts cuts = ReadCuts());
 
 }  // namespace vorn_test
