@@ -4,8 +4,9 @@
 # side by side, and prints how many times faster the fast engine runs them.
 #
 # Each program repeats its work as many rounds as its first line of input says. SPIM runs a few
-# rounds (enough to take it several seconds), the fast engine many more, since it is hundreds of
-# times faster. Each engine also runs the program with 0 rounds, which times what does not
+# rounds (enough to take it five seconds or more on an idle machine), the fast engine many more,
+# since it is hundreds of times faster (the allocation program without a collector only as many
+# as its heap holds). Each engine also runs the program with 0 rounds, which times what does not
 # depend on the work: compiling, assembling and linking, starting the engine. The ratio compares
 # the time per round less that fixed time:
 #
@@ -53,7 +54,7 @@ printf '%-8s %-3s %6s %8s %8s %8s %8s %8s %9s   %s\n' program flg "spim" "time" 
   "fast" "time" "fixed" "ratio" "printed (spim)"
 printf '%-8s %-3s %6s %8s %8s %8s %8s %8s\n' "" "" rounds s s rounds s s
 compare fib 10 4000 -g
-compare sieve 3 1000 -g
-compare strings 3 1000 -g
-compare alloc 3 100
-compare alloc 3 1000 -g
+compare sieve 4 1000 -g
+compare strings 5 1500 -g
+compare alloc 5 200
+compare alloc 5 1500 -g
