@@ -19,7 +19,8 @@
 namespace {
 
 const char synopsis[] =
-    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--parse | --semant | --run] FILE...\n";
+    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--parse | --semant | --run | --exe] "
+    "FILE...\n";
 
 const char help_text[] =
     "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
@@ -32,24 +33,42 @@ const char help_text[] =
     "  -O          accepted for compatibility; the output is the same with or without it\n"
     "  --parse     print the syntax tree\n"
     "  --semant    analyze, and print the syntax tree with its types\n"
-    "  --run       compile, then run the program in SPIM\n"
+    "  --run       compile, then run the program under qemu-mipsel, as a MIPS Linux\n"
+    "              executable (needs the Debian packages qemu-user and\n"
+    "              binutils-mipsel-linux-gnu)\n"
+    "  --spim      with --run: run the program in the SPIM simulator instead (needs the\n"
+    "              Debian package spim; much slower)\n"
+    "  --exe       write the program as a static MIPS Linux executable to OUT (by default\n"
+    "              the first FILE without its extension); run it with qemu-mipsel OUT\n"
     "  -h, --help  print this text\n"
     "  --version   print the name, the version and the commit vornc was built from\n"
     "\n"
-    "Environment of --run:\n"
-    "  VORN_RUNTIME     the runtime's assembly file (default: the source tree's\n"
-    "                   runtime/runtime.s)\n"
-    "  VORN_HEAP_LIMIT  the most bytes the program's heap may take (default 268435456)\n"
-    "  VORN_HEAP_STATS  when 1, the heap's size, the bytes allocated and the number of\n"
-    "                   collections are written to the error stream at the end\n";
+    "Environment:\n"
+    "  VORN_RUNTIME     for --run and --exe: the folder of the runtime's files\n"
+    "                   (runtime.s, spim.s, linux.s); default: share/vorn beside an\n"
+    "                   installed vornc's bin/, else the source tree's runtime/\n"
+    "  VORN_HEAP_LIMIT  read by a running program: the most bytes its heap may take,\n"
+    "                   from 1 to 268435456 (the default)\n"
+    "  VORN_HEAP_STATS  read by a running program: when set and not 0, the heap's size,\n"
+    "                   the bytes allocated and the number of collections are written\n"
+    "                   to the error stream at the end\n";
 
 // Option codes of the long options without a short form.
-enum LongOption { parse_option = 256, semant_option, run_option, version_option };
+enum LongOption {
+  parse_option = 256,
+  semant_option,
+  run_option,
+  exe_option,
+  spim_option,
+  version_option
+};
 
 const option long_options[] = {
     {"parse", no_argument, nullptr, parse_option},
     {"semant", no_argument, nullptr, semant_option},
     {"run", no_argument, nullptr, run_option},
+    {"exe", no_argument, nullptr, exe_option},
+    {"spim", no_argument, nullptr, spim_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
@@ -89,6 +108,7 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
     case 'h':
       std::cout << synopsis << help_text;
       return 0;
+    case spim_option: options.spim = true; return -1;
     case version_option:
       std::cout << "vornc " << VORN_VERSION;
       if (*VORN_COMMIT != 0) std::cout << " (commit " << VORN_COMMIT << ")";
@@ -100,9 +120,10 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
   }
   CompileMode mode = option == parse_option    ? CompileMode::parse
                      : option == semant_option ? CompileMode::semant
+                     : option == exe_option    ? CompileMode::exe
                                                : CompileMode::run;
   if (choose_mode(options, mode, mode_chosen)) return -1;
-  return bad_command_line("choose at most one of --parse, --semant and --run");
+  return bad_command_line("choose at most one of --parse, --semant, --run and --exe");
 }
 
 // Whether the opened file is a directory, which reads as nothing.
@@ -124,17 +145,23 @@ int read_command_line(int argc, char** argv, CompileOptions& options) {
   }
   for (int i = optind; i < argc; ++i) options.files.push_back(argv[i]);
   if (options.files.empty()) return bad_command_line("no input files");
-  if (options.out_file.empty()) options.out_file = default_out_file(options.files.front());
+  if (options.spim && options.mode != CompileMode::run)
+    return bad_command_line("--spim goes with --run");
+  if (options.out_file.empty())
+    options.out_file = options.mode == CompileMode::exe ? default_executable(options.files.front())
+                                                        : default_out_file(options.files.front());
   return -1;
 }
 
-std::string default_out_file(const std::string& file) {
+std::string default_executable(const std::string& file) {
   size_t name = file.rfind('/');
   name = name == std::string::npos ? 0 : name + 1;
   size_t dot = file.rfind('.');
-  if (dot == std::string::npos || dot <= name) return file + ".s";
-  return file.substr(0, dot) + ".s";
+  if (dot == std::string::npos || dot <= name) return file;
+  return file.substr(0, dot);
 }
+
+std::string default_out_file(const std::string& file) { return default_executable(file) + ".s"; }
 
 Program parse_sources(const std::vector<std::string>& files, std::ostream& errors) {
   ProgramParser parser;
@@ -186,8 +213,8 @@ int vornc_main(int argc, char** argv) {
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
   if (status >= 0) return status == 0 && !flush_standard_output() ? 1 : status;
-  if (options.mode == CompileMode::assembly &&
-      !output_is_not_an_input(options.out_file, options.files))
+  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe;
+  if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
   Program program = parse_sources(options.files, std::cerr);
   if (program == nullptr) return 1;
@@ -195,6 +222,7 @@ int vornc_main(int argc, char** argv) {
     case CompileMode::parse: return parse_mode(program, options);
     case CompileMode::semant: return semant_mode(program, options);
     case CompileMode::run: return run_mode(program, options);
+    case CompileMode::exe: return exe_mode(program, options);
     default: return assembly_mode(program, options);
   }
 }

@@ -17,12 +17,14 @@ enum class CompileMode {
   assembly,  // analyze, and write the assembly to the output file (no mode option)
   parse,     // --parse: print the plain dump
   semant,    // --semant: analyze, and print the typed dump
-  run,       // --run: compile and run the program in SPIM
+  run,       // --run: compile and run the program (in SPIM with --spim)
+  exe,       // --exe: compile, assemble and link the program into a MIPS Linux executable
 };
 
 struct CompileOptions {
   CompileMode mode = CompileMode::assembly;
-  std::string out_file;            // the assembly file; "-" for the standard output
+  std::string out_file;            // the assembly file or executable; "-": the standard output
+  bool spim = false;               // --spim: run in SPIM rather than on the fast engine
   std::vector<std::string> files;  // the sources, in command-line order
 };
 
@@ -35,6 +37,9 @@ int read_command_line(int argc, char** argv, CompileOptions& options);
 // The default output file: `file` with its extension (the last '.' of its last path component
 // and what follows, unless that '.' starts the component) replaced by ".s".
 std::string default_out_file(const std::string& file);
+
+// The default executable of --exe: `file` without its extension.
+std::string default_executable(const std::string& file);
 
 // Parses the files, in order, into one program. Reports each file that cannot be opened as
 // "vornc: cannot open {file}: {reason}" and every syntax error on `errors`; returns nullptr
@@ -57,6 +62,7 @@ int parse_mode(Program program, const CompileOptions& options);
 int semant_mode(Program program, const CompileOptions& options);
 int assembly_mode(Program program, const CompileOptions& options);
 int run_mode(Program program, const CompileOptions& options);
+int exe_mode(Program program, const CompileOptions& options);
 
 // The whole vornc run; returns its exit status.
 int vornc_main(int argc, char** argv);

@@ -1,41 +1,36 @@
 #
-# The Vorn runtime system, in MIPS assembly for the SPIM simulator.
+# The Vorn runtime system, in MIPS assembly: the part that every engine runs.
 #
-# This file takes the place of SPIM's own exception handler and start-up code; the compiled
-# program follows it. The runtime provides the start-up sequence, the heap and its collectors,
-# the methods of Object, IO and String, equality of basic values, the abort routines, the heap
-# check, and the exception handler that turns machine exceptions into runtime errors.
+# A compiled program runs with three pieces of assembly put together in this order: the layer of
+# its engine (runtime/spim.s for the SPIM simulator, runtime/linux.s for MIPS Linux, which
+# qemu-mipsel runs), this file, then the program. This file provides the start-up sequence, the
+# heap and its collectors, the methods of Object, IO and String, equality of basic values, the
+# abort routines, the heap check and the reports of runtime errors. What an engine provides sits
+# behind a few labels of its layer:
 #
-# How to run a compiled program (SPIM 8.0, Debian package `spim`): put this file and the
-# program into one file, this file first, and run that file on a bare simulator:
+#   __start            the entry point: sets up the stack (its bound, and a trap on overflow), the
+#                      trap handlers and a stack of their own, then jumps to _vorn_start with
+#                      $a0 = the environment (a NULL-terminated array of "NAME=VALUE" strings),
+#                      $a1 = the end of the static data, and $sp = the top of the stack
+#   _sys_write         $a0 = stream (1 output, 2 errors), $a1 = address, $a2 = length: writes the
+#                      bytes; returns $v0 = 0 when all were written, otherwise not 0
+#   _sys_read          $a0 = address, $a1 = length: reads standard input; returns $v0 = the bytes
+#                      read, 0 at the end of the input or after an error
+#   _sys_exit          $a0 = status: ends the program
+#   _sys_heap_init     $a0 = the most bytes the heap may take: returns $v0 = where the heap
+#                      starts (a multiple of 8), or 0 when the engine has no memory for it
+#   _sys_heap_grow     $a0 = the new end of the heap: makes memory up to it usable; returns
+#                      $v0 = 0, or not 0 when the engine has no memory for it
 #
-#   cat runtime/runtime.s PROGRAM.s > RUN.s
-#   spim -quiet -noexception -stext 16777216 -ldata 536870912 -lstack 16777216 \
-#     -file RUN.s [HEAP_LIMIT] [stats] | sed -u 1,4d
+# The _sys_ routines change only $v0, $v1, $a0-$a3 (and $at). A layer turns machine traps into a
+# jump to _machine_trap (any exception, by its MIPS exception code) or _stack_trap (the stack
+# outgrew its bound), with $a1 = the address of the faulting instruction, $a2 = $sp and
+# $a3 = $fp at the fault, and $sp on a stack of the layer's own.
 #
-#   - `-noexception` keeps SPIM's own exception handler and start-up code out: this file has the
-#     handler (at 0x80000180) and the entry point __start. (Given with -exception_file instead,
-#     the file works too, but SPIM then either reports the label `main` as undefined on standard
-#     output or, when the file defines it, as defined twice on the error stream.)
-#   - `-quiet` keeps SPIM's own exception reports off the error stream.
-#   - `-stext` makes room for more than 16K instructions (SPIM's default text segment holds
-#     about that many, and a longer program fails to load).
-#   - `-ldata` lets the data segment (static data plus heap) grow to 512 MiB. The runtime itself
-#     stops at HEAP_LIMIT bytes of heap (a decimal number, optional, default 256 MiB) with
-#     "out of memory", because SPIM halts with status 0 when an sbrk goes past -ldata.
-#   - `-lstack` lets the stack grow to 16 MiB (SPIM's default is 512 KiB).
-#   - The argument `stats` makes the runtime write its heap figures to file descriptor 3 at the
-#     end of the run (see _report_heap); the caller opens that descriptor.
-#   - SPIM prints a banner of four lines on standard output before the program runs: drop
-#     exactly those, and pass the rest on unbuffered (SPIM flushes the program's output before
-#     it reads input, so prompts show before the program waits). The exit status of `spim` is
-#     the program's, because the runtime ends with syscall 17 (exit2): 0 after Main.main
-#     returns, 1 after a runtime error.
-#   - SPIM ends with status 0 and a message on its error stream, without running our handler, in
-#     three cases: assembler errors, a stack past -lstack, and a jump to a word that is not an
-#     instruction. A caller that sees status 0 with a non-empty error stream must treat the run
-#     as failed. `vornc --run` does all of the above for Vorn programs (compiler/spim.cc), and
-#     runtime/run.sh for assembly files.
+# Settings come from the environment: VORN_HEAP_LIMIT, the most bytes the heap may take (a
+# decimal number from 1 to 268435456; default 268435456, the largest), and VORN_HEAP_STATS, which
+# when set to anything but "" or "0" makes the runtime write its heap figures to the error stream
+# at the end of the run (see _report_heap). A value the runtime cannot read is ignored.
 #
 # Object layout: word 0 class tag, word 1 size in words, word 2 dispatch table, then attributes;
 # every object, static or on the heap, is preceded by a word holding -1.
@@ -44,37 +39,44 @@
 # receiver in $a0 and calls; the method pops its arguments before it returns its result in $a0.
 # Every routine that returns leaves $s0-$s6, $fp and $sp as they were; where a collection moved an
 # object, the registers refer to the object at its new address. Registers not named in a
-# routine's contract ($t0-$t9, $v0, $v1, $a0-$a3) may change. $at belongs to the assembler.
+# routine's contract ($t0-$t9, $v0, $v1, $a0-$a3) may change. $at belongs to the assembler. The
+# stack grows down; 0($sp) is the next free word.
 #
-# Memory management. The heap lives above the program's static data and grows with sbrk; nothing
-# on it is ever returned to the simulator, and it never takes more than the heap limit. Without
-# a collector (_NoGC_*) the heap is one region that only grows, doubling each time it is full.
-# With the collector (_GenGC_*, and _ScnGC_*, which are the same collector) the heap is two
-# semispaces, and a Cheney copying collection moves the objects still reachable from the current
-# space into the other one when the current space is full (with _MemMgr_TEST set, before every
-# allocation). A copying collector was chosen because the simulator is slow and every
-# instruction counts: a collection costs in proportion to the live data only, needs neither mark
-# bits nor free lists, compacts, and leaves allocation a pointer bump; the price is half the heap
-# held in reserve. A generational scheme would need the remembered set of _GenGC_Assign and a
-# second collector; with the live data of programs run in a simulator, a single copying space
-# already keeps collections short. The roots are $s0-$s6, the object being copied ($a0 at an
-# allocation) and every stack word between $sp and the top of the stack; a word is taken as a
-# reference only when it points, word-aligned, into the allocated part of the current space at a
-# word preceded by -1, so code addresses, stack addresses, void and static objects (which are
-# never moved) are left alone. After a collection the semispaces grow when the live data, the
-# request and the stack take more than half of one: they at least double, in place (counting the
-# stack keeps root scanning in proportion to the allocation between collections). When the limit
-# does not let the live data and the request fit, the program stops with "out of memory".
-# _GenGC_Assign is not needed by a copying collector and returns at once.
+# Output. Every byte of the program's output goes through _write_out, which writes it at once
+# (nothing is buffered, so the output of a program that is stopped is never lost) and remembers
+# whether the output stands in the middle of a line, so that a runtime error always starts a line
+# of its own. When the output cannot be written the program stops with a message on the error
+# stream and status 1.
+#
+# Memory management. The heap is one region that the layer provides; it grows in place and never
+# takes more than the heap limit. Without a collector (_NoGC_*) the heap only grows, doubling
+# each time it is full. With the collector (_GenGC_*, and _ScnGC_*, which are the same collector)
+# the heap is two semispaces, and a Cheney copying collection moves the objects still reachable
+# from the current space into the other one when the current space is full (with _MemMgr_TEST
+# set, before every allocation). A copying collector was chosen because the simulator is slow
+# and every instruction counts: a collection costs in proportion to the live data only, needs
+# neither mark bits nor free lists, compacts, and leaves allocation a pointer bump; the price is
+# half the heap held in reserve. A generational scheme would need the remembered set of
+# _GenGC_Assign and a second collector; with the live data of programs run in a simulator, a
+# single copying space already keeps collections short. The roots are $s0-$s6, the object being
+# copied ($a0 at an allocation) and every stack word between $sp and the top of the stack; a
+# word is taken as a reference only when it points, word-aligned, into the allocated part of the
+# current space at a word preceded by -1, so code addresses, stack addresses, void and static
+# objects (which are never moved) are left alone. After a collection the semispaces grow when the
+# live data, the request and the stack take more than half of one: they at least double, in
+# place (counting the stack keeps root scanning in proportion to the allocation between
+# collections). When the limit does not let the live data and the request fit, the program stops
+# with "out of memory". _GenGC_Assign is not needed by a copying collector and returns at once.
 #
 
 	.data
 	.align	2
-_data_lo:					# lowest static address: this file's data load first
+_data_lo:					# lowest static address of the runtime and program
 _stack_top:	.word	0			# highest stack word that may hold a reference
-_data_end:	.word	0			# end of the data segment (the simulator's break)
+_static_end:	.word	0			# end of the static data
 _heap_limit:	.word	268435456		# most bytes the heap may take
 _heap_lo:	.word	0			# start of the heap region
+_heap_top:	.word	0			# end of the memory the heap has taken
 _heap_alloc:	.word	0			# next free byte of the current space
 _heap_end:	.word	0			# end of the current space
 _gc_semi:	.word	0			# size of one semispace
@@ -83,27 +85,34 @@ _gc_other:	.word	0			# start of the other (free) space
 _gc_need:	.word	0			# bytes the pending allocation needs
 _alloc_request:	.word	0			# bytes of the allocation in progress
 _num_classes:	.word	0			# number of classes in class_nameTab
-_out_midline:	.word	0			# 1 when the last byte printed was not a newline
+_out_midline:	.word	0			# 1 when the last byte written was not a newline
 _ni_value:	.word	0			# raw values that routines keep across an
 _ns_size:	.word	0			# allocation, one word per routine (none of
 _in_pieces:	.word	0			# them runs inside another's allocation)
 _in_length:	.word	0
+_in_piece:	.word	0			# the piece of a line being read
 _ii_value:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
+_in_next:	.word	0			# next unread byte of _in_buf
+_in_end:	.word	0			# end of the bytes read into _in_buf
 _chk_t0:	.word	0			# _gc_check's saved registers
 _chk_t1:	.word	0
 _stats_wanted:	.word	0			# 1 when the run reports its heap figures
 _stat_collections: .word	0			# collections so far
 _stat_allocated: .word	0			# bytes allocated before _stat_mark
 _stat_mark:	.word	0			# _heap_alloc after the last collection
-_stats_digits:	.space	12			# an unsigned number in decimal
-_in_buf:	.space	1024			# one chunk of an input line
-_IN_CHUNK = 1024				# bytes of _in_buf
-_IN_CHUNK_CHARS = 1023				# most characters one read returns
+_trap_pc:	.word	0			# where the program stopped on a trap, and its $sp
+_trap_sp:	.word	0			# and $fp there
+_trap_fp:	.word	0
+_digits:	.space	12			# a number in decimal, written from the end
+_in_buf:	.space	4096			# bytes read from standard input
+_IN_BUF_BYTES = 4096				# size of _in_buf
+_MAX_HEAP_LIMIT = 268435456			# the largest heap limit
 
 _msg_prefix:	.asciiz	"runtime error: "
 _msg_overflow:	.asciiz	"arithmetic overflow"
 _msg_divzero:	.asciiz	"division by zero"
+_msg_stack:	.asciiz	"stack overflow"
 _msg_exception:	.asciiz	"machine exception "
 _msg_oom:	.asciiz	"out of memory"
 _msg_heapchk:	.asciiz	"heap check failed"
@@ -112,19 +121,22 @@ _msg_dispatch:	.asciiz	"dispatch on void"
 _msg_casevoid:	.asciiz	"case on void"
 _msg_nocase:	.asciiz	"no case branch matches class "
 _msg_abort:	.asciiz	"abort() called from class "
+_msg_output:	.asciiz	"runtime error: cannot write the output\n"
 _msg_colon:	.asciiz	":"
 _msg_sep:	.asciiz	": "
 _msg_newline:	.asciiz	"\n"
-_arg_stats:	.asciiz	"stats"
+_env_limit:	.asciiz	"VORN_HEAP_LIMIT="
+_env_stats:	.asciiz	"VORN_HEAP_STATS="
 _msg_stats_heap: .asciiz "heap: "
 _msg_stats_alloc: .asciiz " bytes, allocated "
 _msg_stats_coll: .asciiz " bytes, collections "
-_STATS_FD = 3					# where _report_heap writes
 
 	.align	2
 _GC_FORWARDED = -2				# tag word of an object that has been moved
 _GC_FIRST_SEMI = 65536				# first semispace size, in bytes
 _NOGC_FIRST = 65536				# first heap size without a collector
+_TRAP_OVERFLOW = 12				# exception codes: arithmetic overflow,
+_TRAP_BREAK = 9					# a break (the divisor check of div)
 
 	.globl	Object.copy
 	.globl	Object.abort
@@ -149,69 +161,18 @@ _NOGC_FIRST = 65536				# first heap size without a collector
 	.globl	_ScnGC_Init
 	.globl	_ScnGC_Collect
 
-#
-# Exception handler. Every exception but an interrupt ends the program: arithmetic overflow
-# (add, sub, neg), division by zero (the assembler's div checks the divisor and executes a break,
-# code 9), and anything else as "machine exception {code}".
-#
-	.ktext	0x80000180
-	mfc0	$k0 $13				# Cause
-	srl	$k0 $k0 2
-	andi	$k0 $k0 31			# exception code
-	bnez	$k0 _exc_fatal
-	eret					# an interrupt: resume
-_exc_fatal:
-	la	$k1 _machine_fault
-	jr	$k1				# user text is out of reach of a j
-
 	.text
 #
-# _machine_fault: reports the exception whose code is in $k0 and ends the program with status 1.
+# _vorn_start: the start-up, entered from the layer's __start with $a0 = the environment, $a1 =
+# the end of the static data and $sp = the top of the stack. Records the top of the stack, reads
+# the settings, counts the classes, sets up the heap with the program's initializer routine,
+# makes Main from its prototype, runs Main_init and Main.main on it, and ends with status 0.
 #
-_machine_fault:
-	li	$k1 12
-	beq	$k0 $k1 _fault_overflow
-	li	$k1 9
-	beq	$k0 $k1 _fault_divzero
-	jal	_error_begin
-	la	$a0 _msg_prefix
-	jal	_print_cstr
-	la	$a0 _msg_exception
-	jal	_print_cstr
-	move	$a0 $k0
-	li	$v0 1				# print_int
-	syscall
-	j	_error_end
-_fault_overflow:
-	la	$a0 _msg_overflow
-	j	_runtime_error
-_fault_divzero:
-	la	$a0 _msg_divzero
-	j	_runtime_error
-
-#
-# Start-up. Records the top of the stack, reads the optional heap limit (argv[1]), counts the
-# classes, sets up the heap with the program's initializer routine, makes Main from its
-# prototype, runs Main_init and Main.main on it, and exits with status 0. SPIM enters at __start.
-#
-	.globl	__start
-__start:
+_vorn_start:
 	addiu	$sp $sp -4			# 0($sp) is the next free word
 	sw	$sp _stack_top
-	move	$s0 $a0				# argc
-	move	$s1 $a1				# argv
-	li	$v0 9				# sbrk(0): the current break
-	li	$a0 0
-	syscall
-	sw	$v0 _data_end
-_start_args:
-	addiu	$s0 $s0 -1			# the arguments after argv[0]
-	blez	$s0 _start_args_done
-	addiu	$s1 $s1 4
-	lw	$a0 0($s1)
-	jal	_take_argument
-	b	_start_args
-_start_args_done:
+	sw	$a1 _static_end
+	jal	_take_environment
 	jal	_count_classes
 	move	$s0 $zero
 	move	$s1 $zero
@@ -229,48 +190,80 @@ _start_args_done:
 	jal	Main.main
 	jal	_report_heap
 	li	$a0 0
-	li	$v0 17				# exit2
-	syscall
+	jal	_sys_exit
 
 #
-# _take_argument: $a0 = a program argument. "stats" asks for the heap figures at the end of the
-# run (see _report_heap); a decimal number sets the heap limit in bytes; anything else is
-# ignored. Changes $a0, $t0-$t2, $v0.
+# _take_environment: $a0 = the environment. Takes the heap limit from VORN_HEAP_LIMIT and the
+# wish for heap figures from VORN_HEAP_STATS. Changes $a0-$a2, $t0-$t4, $v0.
 #
-_take_argument:
-	la	$t0 _arg_stats
-	move	$t1 $a0
-_take_argument_cmp:
-	lbu	$t2 0($t0)
-	lbu	$v0 0($t1)
-	bne	$t2 $v0 _take_argument_size
-	addiu	$t0 $t0 1
-	addiu	$t1 $t1 1
-	bnez	$t2 _take_argument_cmp
+_take_environment:
+	move	$t3 $a0
+	move	$t4 $ra
+_take_environment_next:
+	lw	$a0 0($t3)
+	beqz	$a0 _take_environment_done
+	addiu	$t3 $t3 4
+	la	$a1 _env_limit
+	jal	_after_prefix
+	beqz	$v0 _take_environment_stats
+	move	$a0 $v0
+	jal	_parse_size
+	beqz	$v0 _take_environment_next
+	sw	$v0 _heap_limit
+	b	_take_environment_next
+_take_environment_stats:
+	lw	$a0 -4($t3)
+	la	$a1 _env_stats
+	jal	_after_prefix
+	beqz	$v0 _take_environment_next
+	lbu	$t0 0($v0)			# "" and "0" leave the figures out
+	beqz	$t0 _take_environment_next
+	lbu	$t1 1($v0)
+	bnez	$t1 _take_environment_yes
+	li	$t1 48
+	beq	$t0 $t1 _take_environment_next
+_take_environment_yes:
 	li	$t0 1
 	sw	$t0 _stats_wanted
+	b	_take_environment_next
+_take_environment_done:
+	jr	$t4
+
+#
+# _after_prefix: $a0 = a NUL-terminated text, $a1 = a NUL-terminated prefix. Returns $v0 = the
+# address in the text after the prefix, or 0 when the text does not start with it.
+# Changes $a0, $a1, $t0, $t1, $v0.
+#
+_after_prefix:
+	lbu	$t1 0($a1)
+	beqz	$t1 _after_prefix_found
+	lbu	$t0 0($a0)
+	bne	$t0 $t1 _after_prefix_not
+	addiu	$a0 $a0 1
+	addiu	$a1 $a1 1
+	b	_after_prefix
+_after_prefix_found:
+	move	$v0 $a0
 	jr	$ra
-_take_argument_size:
-	move	$t2 $ra
-	jal	_parse_size
-	move	$ra $t2
-	beqz	$v0 _take_argument_done
-	sw	$v0 _heap_limit
-_take_argument_done:
+_after_prefix_not:
+	move	$v0 $zero
 	jr	$ra
 
 #
 # _parse_size: $a0 = address of a NUL-terminated decimal number.
-# Returns $v0 = its value, or 0 when the text is empty or holds anything but digits.
-# Changes $t0, $t1, $v0.
+# Returns $v0 = its value, or 0 when the text is empty, holds anything but digits, has more than
+# nine digits or is above _MAX_HEAP_LIMIT. Changes $a0, $t0-$t2, $v0.
 #
 _parse_size:
 	move	$v0 $zero
+	li	$t2 9				# digits left
 	lbu	$t0 0($a0)
 	beqz	$t0 _parse_size_bad
 _parse_size_loop:
 	lbu	$t0 0($a0)
 	beqz	$t0 _parse_size_done
+	beqz	$t2 _parse_size_bad
+	addiu	$t2 $t2 -1
 	addiu	$t0 $t0 -48
 	bltz	$t0 _parse_size_bad
 	bgt	$t0 9 _parse_size_bad
@@ -278,9 +271,12 @@ _parse_size_loop:
 	addu	$v0 $t1 $t0
 	addiu	$a0 $a0 1
 	b	_parse_size_loop
+_parse_size_done:
+	li	$t0 _MAX_HEAP_LIMIT
+	bleu	$v0 $t0 _parse_size_ok
 _parse_size_bad:
 	move	$v0 $zero
-_parse_size_done:
+_parse_size_ok:
 	jr	$ra
 
 #
@@ -305,51 +301,152 @@ _count_classes_done:
 	jr	$ra
 
 #
-# Output helpers. The runtime remembers whether the program's output stands in the middle of a
-# line, so that a runtime error always prints a line of its own.
+# Output.
 #
 
 #
-# _print_cstr: prints the NUL-terminated text at $a0, which does not end with a newline.
-# Changes $v0.
+# _write_out: writes the $a1 bytes at $a0 to the standard output and records whether they end a
+# line. Stops the program when they cannot be written. Changes $v0, $v1, $a0-$a3.
+#
+_write_out:
+	beqz	$a1 _write_out_done
+	addu	$v0 $a0 $a1
+	lbu	$v0 -1($v0)			# the last byte
+	xori	$v0 $v0 10
+	sltu	$v0 $zero $v0			# 1 unless it is a newline
+	sw	$v0 _out_midline
+	move	$a2 $a1
+	move	$a1 $a0
+	li	$a0 1
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_sys_write
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	bnez	$v0 _output_failed
+_write_out_done:
+	jr	$ra
+
+#
+# _write_err: writes the $a1 bytes at $a0 to the error stream; a failure is ignored.
+# Changes $v0, $v1, $a0-$a3.
+#
+_write_err:
+	move	$a2 $a1
+	move	$a1 $a0
+	li	$a0 2
+	j	_sys_write
+
+#
+# _output_failed: the standard output cannot be written. Says so on the error stream and ends
+# the program with status 1. Does not return.
+#
+_output_failed:
+	la	$a0 _msg_output
+	jal	_cstr_length
+	jal	_write_err
+	jal	_report_heap
+	li	$a0 1
+	jal	_sys_exit
+
+#
+# _cstr_length: $a0 = a NUL-terminated text. Returns $a1 = its length. Changes $v0, $a1.
+#
+_cstr_length:
+	move	$a1 $a0
+_cstr_length_loop:
+	lbu	$v0 0($a1)
+	beqz	$v0 _cstr_length_done
+	addiu	$a1 $a1 1
+	b	_cstr_length_loop
+_cstr_length_done:
+	subu	$a1 $a1 $a0
+	jr	$ra
+
+#
+# _print_cstr: prints the NUL-terminated text at $a0. Changes $v0, $v1, $a0-$a3.
 #
 _print_cstr:
-	li	$v0 4				# print_string
-	syscall
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_cstr_length
+	jal	_write_out
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
 	jr	$ra
 
 #
-# _print_string_obj: prints the characters of the String object in $a0 and records whether
-# they end the line. Changes $a0, $t0, $t1, $v0.
+# _print_string_obj: prints the characters of the String object in $a0.
+# Changes $v0, $v1, $a0-$a3.
 #
 _print_string_obj:
-	lw	$t0 12($a0)			# length (an Int)
-	lw	$t0 12($t0)
+	lw	$a1 12($a0)			# length (an Int)
+	lw	$a1 12($a1)
 	addiu	$a0 $a0 16
-	li	$v0 4
-	syscall
-	beqz	$t0 _print_string_obj_done
-	addu	$t0 $a0 $t0
-	lbu	$t0 -1($t0)			# last byte
-	li	$t1 1
-	bne	$t0 10 _print_string_obj_mid
-	move	$t1 $zero
-_print_string_obj_mid:
-	sw	$t1 _out_midline
-_print_string_obj_done:
+	j	_write_out
+
+#
+# _format_int: $a0 = a number. Returns $a0 = the address and $a1 = the length of its decimal
+# text, with a minus sign when it is negative. _format_uint: the same for $a0 taken unsigned.
+# The text stays in _digits until the next call. Changes $v0, $v1, $a0-$a2.
+#
+_format_int:
+	move	$a2 $zero			# 1 when a minus sign goes first
+	bgez	$a0 _format_digits
+	li	$a2 1
+	subu	$a0 $zero $a0			# the magnitude, unsigned (also for -2^31)
+	b	_format_digits
+_format_uint:
+	move	$a2 $zero
+_format_digits:
+	la	$a1 _digits
+	addiu	$a1 $a1 12			# digits are put in from the end
+	li	$v1 10
+_format_digit:
+	divu	$a0 $v1
+	mfhi	$v0
+	mflo	$a0
+	addiu	$v0 $v0 48
+	addiu	$a1 $a1 -1
+	sb	$v0 0($a1)
+	bnez	$a0 _format_digit
+	beqz	$a2 _format_done
+	li	$v0 45				# '-'
+	addiu	$a1 $a1 -1
+	sb	$v0 0($a1)
+_format_done:
+	move	$a0 $a1
+	la	$a1 _digits
+	addiu	$a1 $a1 12
+	subu	$a1 $a1 $a0
 	jr	$ra
+
+#
+# _print_int: prints the number $a0 in decimal. Changes $v0, $v1, $a0-$a3.
+#
+_print_int:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_format_int
+	jal	_write_out
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# Runtime errors. Each prints one line on the standard output and ends the program with
+# status 1.
+#
 
 #
 # _error_begin: starts the line of a runtime error: ends the program's current line if it is
-# unfinished. Changes $a0, $v0.
+# unfinished. Changes $v0, $v1, $a0-$a3.
 #
 _error_begin:
 	lw	$v0 _out_midline
 	beqz	$v0 _error_begin_done
 	la	$a0 _msg_newline
-	li	$v0 4
-	syscall
-	sw	$zero _out_midline
+	j	_print_cstr
 _error_begin_done:
 	jr	$ra
 
@@ -372,33 +469,74 @@ _error_end:
 	jal	_print_cstr
 	jal	_report_heap
 	li	$a0 1
-	li	$v0 17				# exit2
-	syscall
+	jal	_sys_exit
 
 #
-# _report_heap: when the run was given the argument "stats", writes one line to file descriptor
-# _STATS_FD, which the caller of the simulator opens apart from the program's output:
+# _machine_trap: the layer's report of a machine exception: $a0 = its MIPS exception code,
+# $a1 = the address of the faulting instruction, $a2 and $a3 = $sp and $fp there. Arithmetic
+# overflow (add, sub, neg, and a division of -2^31 by -1) and division by zero (the divisor
+# check of div ends in a break) have messages of their own; any other exception is reported by
+# its code. Does not return.
+#
+_machine_trap:
+	sw	$a1 _trap_pc
+	sw	$a2 _trap_sp
+	sw	$a3 _trap_fp
+	li	$t0 _TRAP_OVERFLOW
+	beq	$a0 $t0 _trap_overflow
+	li	$t0 _TRAP_BREAK
+	beq	$a0 $t0 _trap_divzero
+	move	$t8 $a0
+	jal	_error_begin
+	la	$a0 _msg_prefix
+	jal	_print_cstr
+	la	$a0 _msg_exception
+	jal	_print_cstr
+	move	$a0 $t8
+	jal	_print_int
+	j	_error_end
+_trap_overflow:
+	la	$a0 _msg_overflow
+	j	_runtime_error
+_trap_divzero:
+	la	$a0 _msg_divzero
+	j	_runtime_error
+
+#
+# _stack_trap: the layer's report of a stack that outgrew its bound, with $a1-$a3 as for
+# _machine_trap. Does not return.
+#
+_stack_trap:
+	sw	$a1 _trap_pc
+	sw	$a2 _trap_sp
+	sw	$a3 _trap_fp
+	la	$a0 _msg_stack
+	j	_runtime_error
+
+#
+# _report_heap: when the heap figures were asked for, writes one line to the error stream:
 # "heap: {H} bytes, allocated {A} bytes, collections {C}", H being the size the heap grew to
 # (both semispaces with the collector), A the bytes of all allocations, C the collections.
-# Changes $a0-$a2, $t0-$t3, $v0.
+# Changes $v0, $v1, $a0-$a3.
 #
 _report_heap:
-	lw	$t0 _stats_wanted
-	beqz	$t0 _report_heap_done
-	move	$t3 $ra
+	lw	$v0 _stats_wanted
+	beqz	$v0 _report_heap_done
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
 	la	$a0 _msg_stats_heap
 	jal	_stats_cstr
-	lw	$a0 _data_end
-	lw	$t0 _heap_lo
-	subu	$a0 $a0 $t0
+	lw	$a0 _heap_top
+	lw	$v0 _heap_lo
+	subu	$a0 $a0 $v0
 	jal	_stats_uint
 	la	$a0 _msg_stats_alloc
 	jal	_stats_cstr
 	lw	$a0 _heap_alloc
-	lw	$t0 _stat_mark
-	subu	$a0 $a0 $t0
-	lw	$t0 _stat_allocated
-	addu	$a0 $a0 $t0
+	lw	$v0 _stat_mark
+	subu	$a0 $a0 $v0
+	lw	$v0 _stat_allocated
+	addu	$a0 $a0 $v0
 	jal	_stats_uint
 	la	$a0 _msg_stats_coll
 	jal	_stats_cstr
@@ -406,49 +544,28 @@ _report_heap:
 	jal	_stats_uint
 	la	$a0 _msg_newline
 	jal	_stats_cstr
-	move	$ra $t3
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
 _report_heap_done:
 	jr	$ra
 
 #
-# _stats_cstr: writes the NUL-terminated text at $a0 to _STATS_FD. Changes $a0-$a2, $t0, $v0.
+# _stats_cstr: writes the NUL-terminated text at $a0 to the error stream.
+# _stats_uint: writes $a0, unsigned, in decimal to the error stream. Change $v0, $v1, $a0-$a3.
 #
 _stats_cstr:
-	move	$a1 $a0
-	move	$t0 $a0
-_stats_cstr_len:
-	lbu	$v0 0($t0)
-	beqz	$v0 _stats_cstr_write
-	addiu	$t0 $t0 1
-	b	_stats_cstr_len
-_stats_cstr_write:
-	subu	$a2 $t0 $a1
-	li	$a0 _STATS_FD
-	li	$v0 15				# write
-	syscall
-	jr	$ra
-
-#
-# _stats_uint: writes $a0, unsigned, in decimal to _STATS_FD. Changes $a0-$a2, $t0-$t2, $v0.
-#
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_cstr_length
+	b	_stats_write
 _stats_uint:
-	la	$a1 _stats_digits
-	addiu	$a1 $a1 12			# digits are put in from the end
-	li	$t1 10
-_stats_uint_digit:
-	divu	$a0 $t1
-	mfhi	$t2
-	mflo	$a0
-	addiu	$t2 $t2 48
-	addiu	$a1 $a1 -1
-	sb	$t2 0($a1)
-	bnez	$a0 _stats_uint_digit
-	la	$a2 _stats_digits
-	addiu	$a2 $a2 12
-	subu	$a2 $a2 $a1
-	li	$a0 _STATS_FD
-	li	$v0 15				# write
-	syscall
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_format_uint
+_stats_write:
+	jal	_write_err
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
 	jr	$ra
 
 #
@@ -463,40 +580,46 @@ _out_of_memory:
 #
 
 #
-# _sbrk: extends the data segment by $a0 bytes (a multiple of 8). Returns $v0 = the old break.
-# Changes $v0, $t0.
+# _heap_take: extends the heap by $a0 bytes (a multiple of 8). Returns $v0 = its old end. Stops
+# with "out of memory" when the engine has no memory for it. Changes $v0, $v1, $a0-$a3.
 #
-_sbrk:
-	li	$v0 9
-	syscall
-	addu	$t0 $v0 $a0
-	sw	$t0 _data_end
+_heap_take:
+	addiu	$sp $sp -8
+	sw	$ra 4($sp)
+	lw	$v0 _heap_top
+	sw	$v0 8($sp)			# the old end
+	addu	$a0 $v0 $a0
+	sw	$a0 _heap_top
+	jal	_sys_heap_grow
+	bnez	$v0 _out_of_memory
+	lw	$v0 8($sp)
+	lw	$ra 4($sp)
+	addiu	$sp $sp 8
 	jr	$ra
 
 #
-# _heap_region: starts the heap at the current break, aligned to 8 bytes, and extends the data
-# segment by $a1 bytes (a multiple of 8) for it. Returns $v0 = the heap's first byte.
-# Changes $a0, $t0, $v0.
+# _heap_region: starts the heap where the layer puts it, and takes its first $a1 bytes (a
+# multiple of 8). Returns $v0 = the heap's first byte. Changes $v0, $v1, $a0-$a3.
 #
 _heap_region:
-	addiu	$sp $sp -4
+	addiu	$sp $sp -8
 	sw	$ra 4($sp)
-	lw	$t0 _data_end
-	andi	$t0 $t0 7
-	beqz	$t0 _heap_region_aligned
-	li	$a0 8
-	subu	$a0 $a0 $t0
-	jal	_sbrk
-_heap_region_aligned:
-	move	$a0 $a1
-	jal	_sbrk
+	sw	$a1 8($sp)
+	lw	$a0 _heap_limit
+	jal	_sys_heap_init
+	beqz	$v0 _out_of_memory
 	sw	$v0 _heap_lo
+	sw	$v0 _heap_top
+	lw	$a0 8($sp)
+	jal	_heap_take
+	lw	$a1 8($sp)
 	lw	$ra 4($sp)
-	addiu	$sp $sp 4
+	addiu	$sp $sp 8
 	jr	$ra
 
 #
 # _alloc: allocates $t0 bytes (a multiple of 4, the -1 word included) and writes the -1 word.
+# Object.copy does the same as its first part in place.
 # Returns $v0 = the address after the -1 word, where the object goes. $a0 is kept as a root:
 # when a collection moves it, $a0 refers to the new place. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # When _MemMgr_TEST is set, the collector runs before every allocation.
@@ -660,7 +783,7 @@ _copy_words_done:
 
 #
 # _NoGC_Init: sets up a heap of _NOGC_FIRST bytes (less when the limit is lower).
-# Changes $t0, $a0, $a1, $v0.
+# Changes $t0, $v0, $v1, $a0, $a2, $a3.
 #
 _NoGC_Init:
 	addiu	$sp $sp -4
@@ -684,7 +807,7 @@ _NoGC_Init_size:
 # _NoGC_Collect: $a1 = bytes needed, $a0 = the object being copied (left as it is). Makes room
 # for the request by doubling the heap (or growing it by the request when that is larger),
 # within the heap limit; stops with "out of memory" when the limit does not allow it. Moves
-# nothing. Changes $t0-$t3, $a2, $v0.
+# nothing. Changes $t0-$t3, $v0, $v1, $a1-$a3.
 #
 _NoGC_Collect:
 	lw	$t0 _heap_alloc
@@ -714,7 +837,7 @@ _NoGC_Collect_grow:
 	sw	$ra 4($sp)
 	sw	$a0 8($sp)
 	move	$a0 $a2
-	jal	_sbrk
+	jal	_heap_take
 	lw	$a0 8($sp)
 	lw	$ra 4($sp)
 	addiu	$sp $sp 8
@@ -727,7 +850,7 @@ _NoGC_Collect_done:
 
 #
 # _GenGC_Init: sets up two semispaces of _GC_FIRST_SEMI bytes each (less when the limit is
-# lower). Changes $t0, $a0, $a1, $v0.
+# lower). Changes $t0, $v0, $v1, $a0-$a3.
 #
 _GenGC_Init:
 _ScnGC_Init:
@@ -842,9 +965,9 @@ _gc_flip:
 # and the stack together take more than half a semispace: the new size S' is the old size S
 # doubled until it holds twice that amount, within the heap limit. The live data stay where the
 # flip put them, at the start d of the current space: the spaces become [d, d + S') and
-# [d + S', d + 2S'), and the data segment grows to d + 2S'. When d is the upper space, the
+# [d + S', d + 2S'), and the heap grows to d + 2S'. When d is the upper space, the
 # lower one, at most half the new size, is left unused from then on.
-# Changes $t0-$t5, $v0, $a0.
+# Changes $t0-$t5, $v0, $v1, $a0-$a3.
 #
 _gc_grow_if_needed:
 	lw	$t0 _heap_alloc
@@ -880,11 +1003,11 @@ _gc_grow_sized:
 	sw	$t1 _heap_end
 	sw	$t1 _gc_other
 	addu	$t1 $t1 $t3			# the new end of the heap
-	lw	$a0 _data_end
+	lw	$a0 _heap_top
 	subu	$a0 $t1 $a0
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	jal	_sbrk
+	jal	_heap_take
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 _gc_grow_done:
@@ -990,8 +1113,8 @@ _GenGC_Assign:
 
 #
 # _gc_check: $a1 = an object reference. Returns when it is void or a well-formed object: a
-# word-aligned address in the data segment, preceded by -1, with a tag below the number of
-# classes and a size of at least 3; otherwise stops with "heap check failed".
+# word-aligned address in the static data or in the heap, preceded by -1, with a tag below the
+# number of classes and a size of at least 3; otherwise stops with "heap check failed".
 # Changes only $a1 and $ra.
 #
 _gc_check:
@@ -1000,12 +1123,19 @@ _gc_check:
 	sw	$t1 _chk_t1
 	andi	$t0 $a1 3
 	bnez	$t0 _gc_check_bad
+	addiu	$t1 $a1 8			# the end of the header words but the first
 	la	$t0 _data_lo
 	addiu	$t0 $t0 4
+	bltu	$a1 $t0 _gc_check_heap
+	lw	$t0 _static_end
+	bleu	$t1 $t0 _gc_check_object
+_gc_check_heap:
+	lw	$t0 _heap_lo
+	addiu	$t0 $t0 4
 	bltu	$a1 $t0 _gc_check_bad
-	lw	$t0 _data_end
-	addiu	$t1 $a1 8
+	lw	$t0 _heap_top
 	bgtu	$t1 $t0 _gc_check_bad
+_gc_check_object:
 	lw	$t0 -4($a1)
 	li	$t1 -1
 	bne	$t0 $t1 _gc_check_bad
@@ -1029,22 +1159,38 @@ _gc_check_bad:
 #
 # Object.copy: $a0 = an object. Returns $a0 = a new object with the same class, size and
 # contents. Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# Nearly every allocation of a program goes through here (each Int a computation makes is a
+# copy), and calls are what an engine runs slowest: when the heap has room and no collection
+# is due, the allocation is done in place (the fast path of _alloc) and _copy_words returns to
+# the caller directly.
 #
 Object.copy:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
 	lw	$t0 4($a0)			# size in words
 	addiu	$t0 $t0 1
-	sll	$t0 $t0 2
+	sll	$t0 $t0 2			# bytes, the -1 word included
+	lw	$t1 _MemMgr_TEST
+	bnez	$t1 _copy_by_alloc
+	lw	$v0 _heap_alloc
+	addu	$t1 $v0 $t0
+	lw	$t2 _heap_end
+	bgtu	$t1 $t2 _copy_by_alloc
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+	b	_copy_object
+_copy_by_alloc:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
 	jal	_alloc
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+_copy_object:
 	lw	$a2 4($a0)			# $a0 may have moved: read it there
 	move	$a1 $a0
 	move	$a3 $v0
-	jal	_copy_words
 	move	$a0 $v0
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
+	j	_copy_words
 
 #
 # Object.abort: $a0 = the receiver. Prints "abort() called from class {class}" with the
@@ -1077,7 +1223,7 @@ Object.type_name:
 
 #
 # IO.out_string: $a0 = the receiver, argument 0($sp+4) = a String. Prints its characters.
-# Returns $a0 = the receiver and pops the argument. Changes $t0, $t1, $t9, $v0.
+# Returns $a0 = the receiver and pops the argument. Changes $t9, $v0, $v1, $a1-$a3.
 #
 IO.out_string:
 	move	$t9 $a0
@@ -1092,59 +1238,107 @@ IO.out_string:
 
 #
 # IO.out_int: $a0 = the receiver, argument 0($sp+4) = an Int. Prints it in decimal.
-# Returns $a0 = the receiver and pops the argument. Changes $t0, $t9, $v0.
+# Returns $a0 = the receiver and pops the argument. Changes $t9, $v0, $v1, $a1-$a3.
 #
 IO.out_int:
 	move	$t9 $a0
 	lw	$a0 4($sp)
 	lw	$a0 12($a0)
-	li	$v0 1				# print_int
-	syscall
-	li	$t0 1
-	sw	$t0 _out_midline
-	addiu	$sp $sp 4
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_print_int
+	lw	$ra 4($sp)
+	addiu	$sp $sp 8
 	move	$a0 $t9
 	jr	$ra
 
 #
-# _read_chunk: reads the next piece of the current input line into _in_buf, at most
-# _IN_CHUNK - 1 bytes. Returns $v0 = its length without the newline; sets _in_done when the
-# line has ended (newline read, or end of input). Changes $a0, $a1, $t0, $t1, $v0.
+# Input. Standard input is read in blocks into _in_buf; _in_next and _in_end delimit the bytes
+# not taken yet.
+#
+
+#
+# _fill_input: when every byte read so far has been taken, reads the next block. Returns
+# $v0 = 0 at the end of the input, otherwise not 0. Changes $v0, $v1, $a0-$a3.
+#
+_fill_input:
+	lw	$v0 _in_next
+	lw	$v1 _in_end
+	bne	$v0 $v1 _fill_input_done
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	la	$a0 _in_buf
+	li	$a1 _IN_BUF_BYTES
+	jal	_sys_read
+	la	$a0 _in_buf
+	sw	$a0 _in_next
+	addu	$a0 $a0 $v0
+	sw	$a0 _in_end
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+_fill_input_done:
+	jr	$ra
+
+#
+# _read_chunk: takes the next piece of the current input line, as much of it as _in_buf holds.
+# Returns $v0 = its length, without the newline, and $v1 = its address in _in_buf; sets
+# _in_done when the line has ended (newline read, or end of input). Changes $v0, $v1, $a0-$a3.
 #
 _read_chunk:
-	la	$a0 _in_buf
-	sb	$zero 0($a0)
-	li	$a1 _IN_CHUNK
-	li	$v0 8				# read_string
-	syscall
-	la	$t0 _in_buf
-_read_chunk_len:
-	lbu	$t1 0($t0)
-	beqz	$t1 _read_chunk_end
-	addiu	$t0 $t0 1
-	b	_read_chunk_len
-_read_chunk_end:
-	la	$a0 _in_buf
-	subu	$v0 $t0 $a0
-	li	$t1 1
-	sw	$t1 _in_done
-	beqz	$v0 _read_chunk_done		# end of input
-	lbu	$t1 -1($t0)
-	bne	$t1 10 _read_chunk_open
-	sb	$zero -1($t0)			# drop the newline
-	addiu	$v0 $v0 -1
-	jr	$ra
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	li	$v0 1
+	sw	$v0 _in_done
+	jal	_fill_input
+	lw	$v1 _in_next
+	lw	$a1 _in_end
+	move	$a0 $v1
+	beqz	$v0 _read_chunk_done		# end of input: an empty piece
+_read_chunk_scan:
+	beq	$a0 $a1 _read_chunk_open
+	lbu	$a2 0($a0)
+	li	$a3 10
+	beq	$a2 $a3 _read_chunk_line
+	addiu	$a0 $a0 1
+	b	_read_chunk_scan
+_read_chunk_line:
+	addiu	$a2 $a0 1			# the newline is taken too
+	sw	$a2 _in_next
+	b	_read_chunk_done
 _read_chunk_open:
-	blt	$v0 _IN_CHUNK_CHARS _read_chunk_done	# a last line without a newline
+	sw	$a0 _in_next			# the line goes on in the next block
 	sw	$zero _in_done
 _read_chunk_done:
+	subu	$v0 $a0 $v1
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _read_byte: takes the next byte of standard input. Returns $v0 = the byte, or -1 at the end of
+# the input. Changes $v0, $v1, $a0-$a3.
+#
+_read_byte:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_fill_input
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	beqz	$v0 _read_byte_end
+	lw	$v1 _in_next
+	lbu	$v0 0($v1)
+	addiu	$v1 $v1 1
+	sw	$v1 _in_next
+	jr	$ra
+_read_byte_end:
+	li	$v0 -1
 	jr	$ra
 
 #
 # IO.in_string: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new
 # String with the line's characters, without the newline; the empty string at end of input.
-# A long line is read in pieces, each kept on the stack as a String until the last one is read,
-# then joined once. Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# A line longer than a block is read in pieces, each kept on the stack as a String until the
+# last one is read, then joined once. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 IO.in_string:
 	addiu	$sp $sp -4
@@ -1153,6 +1347,7 @@ IO.in_string:
 	sw	$zero _in_length
 _in_string_piece:
 	jal	_read_chunk
+	sw	$v1 _in_piece
 	move	$a2 $v0
 	lw	$t0 _in_length
 	addu	$t0 $t0 $a2
@@ -1164,7 +1359,7 @@ _in_string_piece:
 	lw	$t0 _in_pieces
 	addiu	$t0 $t0 1
 	sw	$t0 _in_pieces
-	la	$a1 _in_buf
+	lw	$a1 _in_piece
 	addiu	$a3 $v0 16
 	lw	$a2 12($v0)
 	lw	$a2 12($a2)
@@ -1200,59 +1395,46 @@ _in_string_done:
 
 #
 # IO.in_int: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new Int
-# with the integer at the start of the line (an optional minus sign and digits, taken modulo
-# 2^32), 0 when the line does not start with one or at end of input.
-# Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# with the integer at the start of the line (an optional minus sign and decimal digits, taken
+# modulo 2^32), 0 when the line does not start with one or at end of input; the rest of the
+# line is skipped. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 IO.in_int:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	jal	_read_chunk
-	la	$a0 _in_buf
-	jal	_parse_int
-	move	$a2 $v0
+	move	$t7 $zero			# the value
+	move	$t8 $zero			# 1 when negative
+	li	$t9 10				# the newline
+	jal	_read_byte
+	li	$t0 45				# '-'
+	bne	$v0 $t0 _in_int_digits
+	li	$t8 1
+	jal	_read_byte
+_in_int_digits:
+	addiu	$t0 $v0 -48
+	bltz	$t0 _in_int_rest
+	bgt	$t0 9 _in_int_rest
+	sll	$t1 $t7 3
+	addu	$t1 $t1 $t7
+	addu	$t1 $t1 $t7			# 10 times
+	addu	$t7 $t1 $t0
+	jal	_read_byte
+	b	_in_int_digits
 _in_int_rest:
-	lw	$t0 _in_done			# skip the rest of a long line
-	bnez	$t0 _in_int_make
-	sw	$a2 _ii_value
-	jal	_read_chunk
-	lw	$a2 _ii_value
+	beq	$v0 $t9 _in_int_make		# skip the rest of the line
+	bltz	$v0 _in_int_make
+	jal	_read_byte
 	b	_in_int_rest
 _in_int_make:
+	beqz	$t8 _in_int_new
+	subu	$t7 $zero $t7
+_in_int_new:
+	move	$a2 $t7
 	move	$a0 $zero
 	jal	_new_int
 	move	$a0 $v0
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
-	jr	$ra
-
-#
-# _parse_int: $a0 = a NUL-terminated text. Returns $v0 = the integer at its start: an optional
-# minus sign and decimal digits, without overflow checks; 0 when there are no digits.
-# Changes $a0, $t0-$t2, $v0.
-#
-_parse_int:
-	move	$v0 $zero
-	move	$t2 $zero			# 1 when negative
-	lbu	$t0 0($a0)
-	bne	$t0 45 _parse_int_digits	# '-'
-	li	$t2 1
-	addiu	$a0 $a0 1
-_parse_int_digits:
-	lbu	$t0 0($a0)
-	addiu	$t0 $t0 -48
-	bltz	$t0 _parse_int_sign
-	bgt	$t0 9 _parse_int_sign
-	sll	$t1 $v0 3
-	addu	$t1 $t1 $v0
-	addu	$t1 $t1 $v0			# 10 times
-	addu	$v0 $t1 $t0
-	addiu	$a0 $a0 1
-	b	_parse_int_digits
-_parse_int_sign:
-	beqz	$t2 _parse_int_done
-	subu	$v0 $zero $v0
-_parse_int_done:
 	jr	$ra
 
 #
@@ -1416,8 +1598,7 @@ _void_abort:
 	la	$a0 _msg_colon
 	jal	_print_cstr
 	move	$a0 $t7
-	li	$v0 1
-	syscall
+	jal	_print_int
 	la	$a0 _msg_sep
 	jal	_print_cstr
 	la	$a0 _msg_prefix

@@ -1,8 +1,8 @@
 # Allocation-heavy workload for the runtime benchmark (appended to tests/runtime/prelude.s):
 # 20000 rounds of the generated code's arithmetic (each sum and counter is a new Int copied by
 # Object.copy) and one new Pair per round hung into a ring of 64 Pairs, so that the live data
-# stay small (about 3 KB) while 1.3 MB are allocated. Prints the final sum and the size of the
-# simulator's data segment at the end (static data, heap, and SPIM's initial slack), in bytes.
+# stay small (about 3 KB) while 1.3 MB are allocated. Prints the final sum and the size the heap
+# grew to, in bytes.
 	.text
 Main.main:
 	addiu	$sp $sp -20
@@ -61,11 +61,9 @@ bench_round:
 	jal	t_print_int
 	la	$a0 t_blank
 	jal	t_print
-	li	$v0 9				# the data segment's size
-	li	$a0 0
-	syscall
-	li	$t0 0x10000000
-	subu	$a1 $v0 $t0
+	lw	$a1 _heap_top			# the heap's size
+	lw	$t0 _heap_lo
+	subu	$a1 $a1 $t0
 	jal	t_print_raw
 	jal	t_newline
 	lw	$fp 20($sp)

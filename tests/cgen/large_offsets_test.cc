@@ -162,8 +162,6 @@ TEST(LargeOffsets, BranchesBeyondReachJump) {
 // ---------------------------------------------------------------------------------------------
 // Runs.
 
-bool spim_available() { return run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0; }
-
 // Compiles and runs prog.vorn of dir with `vornc FLAGS --run`. Every run of this file goes
 // through here, so that it can be made to run on each engine.
 RunResult run_vorn(const std::vector<std::string>& flags, const std::string& dir) {
@@ -174,14 +172,16 @@ RunResult run_vorn(const std::vector<std::string>& flags, const std::string& dir
   return run_program(argv, dir);
 }
 
-// Runs program under every collector flag set; each run must print out and end normally.
+// Runs program on the fast engine under every collector flag set and in SPIM without flags and
+// with -g; each run must print out and end normally.
 void expect_runs_under_every_flag(const std::string& name, const std::string& program,
                                   const std::string& out) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!fast_engine_available() || !command_available("spim"))
+    GTEST_SKIP() << "an engine is not installed";
   std::string dir = fresh_folder("large_offsets_run_" + test_name(name));
   write_file(dir + "/prog.vorn", program);
   const std::vector<std::vector<std::string>> flag_sets = {
-      {}, {"-g"}, {"-g", "-t"}, {"-T"}, {"-g", "-t", "-T"}};
+      {}, {"-g"}, {"-g", "-t"}, {"-T"}, {"-g", "-t", "-T"}, {"--spim"}, {"--spim", "-g"}};
   for (const std::vector<std::string>& flags : flag_sets) {
     std::string shown = name;
     for (const std::string& flag : flags) shown += " " + flag;

@@ -1,5 +1,6 @@
-// Generated programs run in SPIM with the runtime (runtime/run.sh) and print what the source
-// means, with the same output and status under every collector and register setting.
+// Generated programs run with the runtime on both engines (through the run_assembly helper) and
+// print what the source means, with the same output and status under every collector and
+// register setting; the examples do the same as executables written by `vornc --exe`.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,16 +148,19 @@ struct FlagCase {
   std::function<void()> set_flags;
 };
 
-vorn_test::RunResult run_in_spim(const std::string& assembly) {
+// Runs assembly with the runtime on the fast engine, or in SPIM.
+vorn_test::RunResult run_assembly(const std::string& assembly, bool spim) {
   std::string path = vorn_test::binary_dir() + "/tests/cgen_run_test.s";
   vorn_test::write_file(path, assembly);
-  return vorn_test::run_program(
-      {"/bin/bash", vorn_test::source_dir() + "/runtime/run.sh", path}, vorn_test::binary_dir());
+  std::vector<std::string> argv = {vorn_test::binary_dir() + "/tests/run_assembly"};
+  if (spim) argv.push_back("--spim");
+  argv.push_back(path);
+  return vorn_test::run_program(argv, vorn_test::binary_dir());
 }
 
 TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
-  if (vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status != 0)
-    GTEST_SKIP() << "spim is not installed";
+  if (!vorn_test::command_available("spim") || !vorn_test::fast_engine_available())
+    GTEST_SKIP() << "an engine is not installed";
   const RunCase programs[] = {
       {"arithmetic_and_control", arithmetic_and_control,
        "10\n3628800\n6\n6\nle\nnot\n5\n", 0},
@@ -179,10 +183,13 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
         f.set_flags();
         return p.build();
       });
-      vorn_test::RunResult r = run_in_spim(assembly);
-      EXPECT_EQ(p.out, r.out);
-      EXPECT_EQ("", r.err);
-      EXPECT_EQ(p.status, r.status);
+      for (bool spim : {false, true}) {
+        SCOPED_TRACE(spim ? "in spim" : "on the fast engine");
+        vorn_test::RunResult r = run_assembly(assembly, spim);
+        EXPECT_EQ(p.out, r.out);
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(p.status, r.status);
+      }
     }
   }
 }
@@ -191,11 +198,11 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
 
 namespace {
 
-// Every program under examples/ prints the same and ends the same with the collector, with a
-// collection at every allocation and with heap checks as it does without them.
+// Every program under examples/, written as an executable by vornc --exe and run under
+// qemu-mipsel, prints the same and ends the same with the collector, with a collection at every
+// allocation and with heap checks as it does without them.
 TEST(Run, ExamplesBehaveTheSameUnderEveryCollectorFlag) {
-  if (vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status != 0)
-    GTEST_SKIP() << "spim is not installed";
+  if (!vorn_test::fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
   std::string examples = vorn_test::source_dir() + "/examples";
   const std::vector<std::vector<std::string>> flag_sets = {{}, {"-g"}, {"-g", "-t"}, {"-T"}};
   for (const std::string& name : vorn_test::list_cases(examples, ".vorn")) {
@@ -207,13 +214,13 @@ TEST(Run, ExamplesBehaveTheSameUnderEveryCollectorFlag) {
       std::string shown;
       for (const std::string& f : flags) shown += " " + f;
       SCOPED_TRACE(name + shown);
-      std::string out = vorn_test::binary_dir() + "/tests/cgen_example_" + name + ".s";
+      std::string out = vorn_test::binary_dir() + "/tests/cgen_example_" + name;
       std::vector<std::string> argv = {vorn_test::program_path("vornc")};
       argv.insert(argv.end(), flags.begin(), flags.end());
-      argv.insert(argv.end(), {"-o", out, name + ".vorn"});
+      argv.insert(argv.end(), {"--exe", "-o", out, name + ".vorn"});
       ASSERT_EQ(0, vorn_test::run_program(argv, examples).status);
-      vorn_test::RunResult r = vorn_test::run_program(
-          {"/bin/bash", vorn_test::source_dir() + "/runtime/run.sh", out}, examples, input);
+      vorn_test::RunResult r =
+          vorn_test::run_program({"/usr/bin/env", "qemu-mipsel", out}, examples, input);
       EXPECT_EQ("", r.err);
       if (flags.empty()) {
         first = r;

@@ -1,24 +1,28 @@
-// Generated programs load in SPIM: the assembler accepts every line and every label resolves.
+// Generated programs load on both engines: SPIM's assembler and, in the GNU assembler's syntax,
+// GNU binutils accept every line, and every label resolves.
 //
-// The runtime is stood in for by tests/cgen/runtime_stub.s, which defines every routine the
-// output names as an immediate return and a __start that prints "loaded" and exits. The program
-// and the stub are joined into one file and loaded with -noexception, so nothing of SPIM's own
-// start-up code is involved.
+// In SPIM the runtime is stood in for by tests/cgen/runtime_stub.s, which defines every routine
+// the output names as an immediate return and a __start that prints "loaded" and exits. The
+// program and the stub are joined into one file and loaded with -noexception, so nothing of
+// SPIM's own start-up code is involved. For the fast engine the program is assembled and linked
+// with the runtime's Linux layer and shared part, as `vornc --run` does.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "compiler/native.h"
+#include "compiler/program_text.h"
 #include "tests/cgen/cgen_test_support.h"
 
 namespace {
 
 using namespace cgen_test;
 
-bool spim_available() {
-  return vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0;
-}
+bool spim_available() { return vorn_test::command_available("spim"); }
 
 // Loads assembly with the stub runtime; returns what SPIM printed on both streams after its
 // banner, which is exactly "loaded\n" when the program assembled and linked.
@@ -33,6 +37,31 @@ std::string load_in_spim(const std::string& assembly) {
   std::size_t banner_end = out.find("copyright notice.\n");
   if (banner_end != std::string::npos) out = out.substr(banner_end + 18);
   return out + r.err;
+}
+
+// Assembles and links assembly with the runtime for the fast engine; returns what vornc reports
+// when it cannot, and "" when the executable was built.
+std::string link_for_fast_engine(const std::string& assembly) {
+  std::string text;
+  testing::internal::CaptureStderr();
+  int status = 1;
+  int executable = runtime_text(linux_layer, text) ? build_executable(text + assembly, status) : -1;
+  std::string report = testing::internal::GetCapturedStderr();
+  if (executable < 0) return report.empty() ? "not built" : report;
+  close(executable);
+  return "";
+}
+
+bool any_engine_available() { return spim_available() || vorn_test::fast_engine_available(); }
+
+// Checks that assembly loads on every engine that is installed.
+void expect_loads(const std::string& assembly) {
+  if (spim_available()) {
+    EXPECT_EQ("loaded\n", load_in_spim(assembly));
+  }
+  if (vorn_test::fast_engine_available()) {
+    EXPECT_EQ("", link_for_fast_engine(assembly));
+  }
 }
 
 // One class per kind of expression, with strings, integers, case, let, loops and both
@@ -69,7 +98,7 @@ struct FlagCase {
 };
 
 TEST(Spim, EveryKindOfExpressionLoadsUnderEveryFlag) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!any_engine_available()) GTEST_SKIP() << "no engine is installed";
   const FlagCase flags[] = {
       {"defaults", [] {}},
       {"-g", [] { cgen_Memmgr = 1; }},
@@ -85,14 +114,20 @@ TEST(Spim, EveryKindOfExpressionLoadsUnderEveryFlag) {
       return every_kind_of_expression();
     });
     ASSERT_NE(std::string::npos, assembly.find("Main.main:\n"));
-    EXPECT_EQ("loaded\n", load_in_spim(assembly));
+    expect_loads(assembly);
   }
 }
 
 TEST(Spim, StubReportsWhatItCannotLoad) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
-  EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tla\t$a0 nowhere\n"));
-  EXPECT_NE("loaded\n", load_in_spim("\t.text\n\tlw\t$a0 12(\n"));
+  if (!any_engine_available()) GTEST_SKIP() << "no engine is installed";
+  for (const char* broken : {"\t.text\n\tla\t$a0 nowhere\n", "\t.text\n\tlw\t$a0 12(\n"}) {
+    if (spim_available()) {
+      EXPECT_NE("loaded\n", load_in_spim(broken));
+    }
+    if (vorn_test::fast_engine_available()) {
+      EXPECT_NE("", link_for_fast_engine(broken));
+    }
+  }
 }
 
 }  // namespace
@@ -101,7 +136,7 @@ namespace {
 
 // The assembly vornc writes for every program under examples/.
 TEST(Spim, EveryExampleLoads) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!any_engine_available()) GTEST_SKIP() << "no engine is installed";
   std::string examples = vorn_test::source_dir() + "/examples";
   std::vector<std::string> names = vorn_test::list_cases(examples, ".vorn");
   ASSERT_FALSE(names.empty());
@@ -110,7 +145,7 @@ TEST(Spim, EveryExampleLoads) {
     vorn_test::RunResult r = vorn_test::run_program(
         {vorn_test::program_path("vornc"), "-o", "-", name + ".vorn"}, examples);
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("loaded\n", load_in_spim(r.out));
+    expect_loads(r.out);
   }
 }
 
@@ -121,7 +156,7 @@ namespace {
 // Expressions nested nearly as deep as the parser accepts compile, and the result loads: the
 // generator's recursion over expressions stays well inside the stack at that depth.
 TEST(Spim, DeeplyNestedExpressionsCompileAndLoad) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!any_engine_available()) GTEST_SKIP() << "no engine is installed";
   std::string lets = "x";
   for (int i = 0; i < 990; i++) lets = "let x : Int <- " + std::to_string(i) + " in " + lets;
   std::string sums = "1";
@@ -134,7 +169,7 @@ TEST(Spim, DeeplyNestedExpressionsCompileAndLoad) {
       vorn_test::run_program({vorn_test::program_path("vornc"), "-o", "-", "cgen_deep.vorn"}, dir);
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.out.find("\taddiu\t$sp $sp -3972\n"));  // 990 temporaries
-  EXPECT_EQ("loaded\n", load_in_spim(r.out));
+  expect_loads(r.out);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,9 @@ TEST(VorncCommandLine, ReadsOptionsModesAndFiles) {
       {{"--parse=yes", "a.vorn"}, 1, M::assembly, "", {}, {0, 0, 0, 0}},
       {{"a.vorn", "-o"}, 1, M::assembly, "", {}, {0, 0, 0, 0}},
       {{"--parse", "--run", "a.vorn"}, 1, M::parse, "", {}, {0, 0, 0, 0}},
+      {{"--exe", "dir/a.vorn"}, -1, M::exe, "dir/a", {"dir/a.vorn"}, {0, 0, 0, 0}},
+      {{"--exe", "-o", "prog", "a.vorn"}, -1, M::exe, "prog", {"a.vorn"}, {0, 0, 0, 0}},
+      {{"-g", "--spim", "--run", "a.vorn"}, -1, M::run, "a.s", {"a.vorn"}, {1, 0, 0, 0}},
   };
   for (const CommandLineRow& row : rows) {
     std::string line;
@@ -74,9 +78,19 @@ TEST(VorncCommandLine, ReadsOptionsModesAndFiles) {
     EXPECT_EQ(row.mode, options.mode);
     EXPECT_EQ(row.out_file, options.out_file);
     EXPECT_EQ(row.files, options.files);
+    bool spim = std::find(row.args.begin(), row.args.end(), "--spim") != row.args.end();
+    EXPECT_EQ(spim, options.spim);
     int flags[4] = {cgen_Memmgr, cgen_Memmgr_Test, cgen_Memmgr_Debug, cgen_optimize};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(row.flags[i], flags[i]) << "flag " << i;
   }
+}
+
+TEST(VorncCommandLine, DefaultExecutableDropsTheExtension) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"a.vorn", "a"}, {"dir/prog.vorn", "dir/prog"}, {"dir.d/noext", "dir.d/noext"},
+      {"a.b.vorn", "a.b"}, {".hidden", ".hidden"}, {"x.", "x"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.second, default_executable(row.first)) << row.first;
 }
 
 TEST(VorncCommandLine, DefaultOutputReplacesTheExtension) {
@@ -97,7 +111,8 @@ struct RunRow {
 
 TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   const std::string usage =
-      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--parse | --semant | --run] FILE...\n";
+      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--parse | --semant | --run | --exe] "
+      "FILE...\n";
   const RunRow rows[] = {
       {{"-h"}, 0, usage + "Compiles the Vorn program", ""},
       {{"--help"}, 0, usage, ""},
@@ -106,7 +121,11 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--frobnicate", "hello.vorn"}, 1, "", "vornc: bad option '--frobnicate'\n" + usage},
       {{"hello.vorn", "-o"}, 1, "", "vornc: option -o needs a file name\n" + usage},
       {{"--semant", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant and --run\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+      {{"--exe", "--run", "hello.vorn"}, 1, "",
+       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+      {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
+      {{"--spim", "--exe", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--parse", "missing.vorn"}, 1, "",
        "vornc: cannot open missing.vorn: No such file or directory\n"},
       {{"--parse", "."}, 1, "", "vornc: cannot open .: Is a directory\n"},
@@ -114,6 +133,7 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--parse", "hello.vorn"}, 0, "program\n", ""},
       {{"--semant", "hello.vorn"}, 0, "#2\n_program\n", ""},
       {{"--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
+      {{"--spim", "--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
   };
   std::string examples = source_dir() + "/examples";
   for (const RunRow& row : rows) {

@@ -1,10 +1,22 @@
-// vornc --run around the program itself: finding SPIM and the runtime, the settings read from the
-// environment, a simulator that stops the program, and integer constants no Int holds.
+// vornc --run around the program itself, on both engines: finding the engine's tools and the
+// runtime, the settings read from the environment, tools that reject the code, integer constants
+// no Int holds, an output that cannot be written, and signals that stop a run.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/golden.h"
@@ -16,59 +28,110 @@ using namespace vorn_test;
 const char hello_program[] =
     "class Main inherits IO { main() : Object { out_string(\"hi\\n\") }; };\n";
 
-// A fresh work folder under the build tree holding prog.vorn with the given text.
+// Prints "started", then loops for ever.
+const char endless_program[] =
+    "class Main inherits IO { main() : Object { { out_string(\"started\\n\");\n"
+    "  while true loop 0 pool; } }; };\n";
+
+// Prints a line a great many times.
+const char chatty_program[] =
+    "class Main inherits IO { main() : Object { let i : Int <- 0 in\n"
+    "  while i < 100000 loop { out_string(\"line\\n\"); i <- i + 1; } pool }; };\n";
+
+// A fresh work folder holding prog.vorn with the given text.
 std::string work_folder(const std::string& name, const std::string& program) {
-  std::string dir = binary_dir() + "/tests/run_mode_" + name;
-  run_program({"/bin/rm", "-rf", dir}, "/");
-  mkdir(dir.c_str(), 0777);
+  std::string dir = fresh_folder("run_mode_" + name);
   write_file(dir + "/prog.vorn", program);
   return dir;
 }
 
-// vornc ARGS in dir, with the VORN_ variables of the caller removed and `settings` (NAME=VALUE)
-// added to the environment.
-RunResult vornc(const std::vector<std::string>& settings, const std::vector<std::string>& args,
-                const std::string& dir) {
+// The command line of vornc ARGS with the VORN_ variables of the caller removed and `settings`
+// (NAME=VALUE) added to the environment.
+std::vector<std::string> vornc_command(const std::vector<std::string>& settings,
+                                       const std::vector<std::string>& args) {
   std::vector<std::string> argv = {"/usr/bin/env",    "-u", "VORN_RUNTIME", "-u",
                                    "VORN_HEAP_LIMIT", "-u", "VORN_HEAP_STATS"};
   argv.insert(argv.end(), settings.begin(), settings.end());
   argv.push_back(program_path("vornc"));
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv, dir);
+  return argv;
 }
 
-bool spim_available() { return run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0; }
+RunResult vornc(const std::vector<std::string>& settings, const std::vector<std::string>& args,
+                const std::string& dir) {
+  return run_program(vornc_command(settings, args), dir);
+}
+
+bool engines_available() { return command_available("spim") && fast_engine_available(); }
+
+// A folder whose programs are links to those of `names` found on the PATH: a PATH with only
+// some of the tools.
+std::string path_with(const std::string& dir, const std::vector<std::string>& names) {
+  std::string bin = dir + "/bin";
+  mkdir(bin.c_str(), 0777);
+  for (const std::string& name : names) {
+    RunResult where = run_program({"/bin/sh", "-c", "command -v " + name}, "/");
+    std::string target = where.out.substr(0, where.out.find('\n'));
+    EXPECT_EQ(0, symlink(target.c_str(), (bin + "/" + name).c_str())) << name;
+  }
+  return "PATH=" + bin;
+}
+
+// A runtime folder with the real layers and a runtime.s that no assembler accepts.
+std::string broken_runtime(const std::string& dir) {
+  std::string runtime = dir + "/broken_runtime";
+  mkdir(runtime.c_str(), 0777);
+  for (const char* layer : {"spim.s", "linux.s"})
+    write_file(runtime + "/" + layer, read_file(source_dir() + "/runtime/" + layer));
+  write_file(runtime + "/runtime.s", "\t.text\n\tbogus\t$t0\n");
+  return "VORN_RUNTIME=" + runtime;
+}
 
 struct EnvironmentRow {
   std::vector<std::string> settings;
+  bool spim;
   int status;
   std::string out;
   std::string err_prefix;  // what the error stream starts with
 };
 
 TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
   std::string dir = work_folder("environment", hello_program);
-  write_file(dir + "/broken_runtime.s", "\t.text\n\tbogus\t$t0\n");
+  const std::string packages =
+      " (install the Debian packages binutils-mipsel-linux-gnu and qemu-user, or run the "
+      "program in SPIM with --spim)\n";
+  const std::string bad_limit = "vornc: VORN_HEAP_LIMIT must be a number of bytes from 1 to ";
+  const std::string no_qemu = path_with(dir, {"mipsel-linux-gnu-as", "mipsel-linux-gnu-ld", "spim"});
+  const std::string broken = broken_runtime(dir);
   const EnvironmentRow rows[] = {
-      {{}, 0, "hi\n", ""},
-      {{"VORN_HEAP_STATS=1"}, 0, "hi\n", "heap: "},
-      {{"VORN_HEAP_LIMIT=65536"}, 0, "hi\n", ""},
-      {{"PATH=/nonexistent"}, 1, "",
+      {{}, false, 0, "hi\n", ""},
+      {{}, true, 0, "hi\n", ""},
+      {{"VORN_HEAP_STATS=1"}, false, 0, "hi\n", "heap: "},
+      {{"VORN_HEAP_STATS=1"}, true, 0, "hi\n", "heap: "},
+      {{"VORN_HEAP_STATS=0"}, false, 0, "hi\n", ""},
+      {{"VORN_HEAP_LIMIT=65536"}, false, 0, "hi\n", ""},
+      {{"VORN_HEAP_LIMIT=65536"}, true, 0, "hi\n", ""},
+      {{"PATH=/nonexistent"}, false, 1, "",
+       "vornc: cannot run mipsel-linux-gnu-as: No such file or directory" + packages},
+      {{no_qemu}, false, 1, "", "vornc: cannot run qemu-mipsel: No such file or directory" + packages},
+      {{no_qemu}, true, 0, "hi\n", ""},
+      {{"PATH=/nonexistent"}, true, 1, "",
        "vornc: cannot run spim: No such file or directory (install the Debian package spim)\n"},
-      {{"VORN_RUNTIME=missing.s"}, 1, "",
-       "vornc: cannot read the runtime missing.s: No such file or directory (set VORN_RUNTIME "
-       "to its file)\n"},
-      {{"VORN_RUNTIME=broken_runtime.s"}, 1, "", "vornc: spim stopped the program:\n"},
-      {{"VORN_HEAP_LIMIT=12kB"}, 1, "",
-       "vornc: VORN_HEAP_LIMIT must be a number of bytes from 1 to 268435456, not '12kB'\n"},
-      {{"VORN_HEAP_LIMIT=268435457"}, 1, "",
-       "vornc: VORN_HEAP_LIMIT must be a number of bytes from 1 to 268435456, not "
-       "'268435457'\n"},
+      {{"VORN_RUNTIME=missing"}, false, 1, "",
+       "vornc: cannot read the runtime missing/linux.s: No such file or directory (set "
+       "VORN_RUNTIME to the runtime's folder)\n"},
+      {{broken}, false, 1, "", "vornc: internal error: mipsel-linux-gnu-as rejected the program: "},
+      {{broken}, true, 1, "", "vornc: spim stopped the program:\n"},
+      {{"VORN_HEAP_LIMIT=12kB"}, false, 1, "", bad_limit + "268435456, not '12kB'\n"},
+      {{"VORN_HEAP_LIMIT=268435457"}, true, 1, "", bad_limit + "268435456, not '268435457'\n"},
   };
   for (const EnvironmentRow& row : rows) {
-    SCOPED_TRACE(row.settings.empty() ? "no settings" : row.settings[0]);
-    RunResult result = vornc(row.settings, {"--run", "prog.vorn"}, dir);
+    SCOPED_TRACE((row.settings.empty() ? "no settings" : row.settings[0]) +
+                 (row.spim ? " in spim" : ""));
+    std::vector<std::string> args = {"--run", "prog.vorn"};
+    if (row.spim) args.insert(args.begin(), "--spim");
+    RunResult result = vornc(row.settings, args, dir);
     EXPECT_EQ(row.status, result.status);
     EXPECT_EQ(row.out, result.out);
     EXPECT_EQ(row.err_prefix, result.err.substr(0, row.err_prefix.size()));
@@ -76,13 +139,14 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
       EXPECT_EQ("", result.err);
     }
   }
+  EXPECT_EQ(std::vector<std::string>({"bin", "broken_runtime", "prog.vorn"}), folder_entries(dir));
 }
 
 // Constants up to 2147483647 compile, leading zeros aside; larger ones are reported where they
 // stand and stop both the run and the assembly output, since the assembler would keep only
 // some of their bits.
 TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (!fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
   std::string dir = work_folder(
       "int_range",
       "class Main inherits IO { main() : Object { out_int(2147483647 - 0002147483647 + 007)"
@@ -111,6 +175,155 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   RunResult fits = vornc({}, {"--run", "prog.vorn"}, dir);
   EXPECT_EQ(0, fits.status) << fits.err;
   EXPECT_EQ("71", fits.out);
+}
+
+// Makes 1,500 objects of 30 attributes as garbage while it keeps a list of 20 nodes.
+const char garbage_program[] =
+    "class Pad { a : Int; b : Int; c : Int; d : Int; e : Int; f : Int; g : Int; h : Int;\n"
+    "  i : Int; j : Int; k : Int; l : Int; m : Int; n : Int; o : Int; p : Int; q : Int;\n"
+    "  r : Int; s : Int; t : Int; u : Int; v : Int; w : Int; x : Int; y : Int; z : Int;\n"
+    "  aa : Int; bb : Int; cc : Int; dd : Int; };\n"
+    "class Node { next : Node; link(n : Node) : Node { { next <- n; self; } }; };\n"
+    "class Main inherits IO { main() : Object { let i : Int <- 0, l : Node in {\n"
+    "  while i < 1500 loop { if i < 20 then l <- new Node.link(l) else new Pad fi; i <- i + 1; }\n"
+    "  pool; out_int(i); } }; };\n";
+
+// The collector behaves the same on both engines: the same heap size, bytes allocated and
+// collections, under every collector setting.
+TEST(RunMode, HeapFiguresAreTheSameOnBothEngines) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  std::string dir = work_folder("heap_figures", garbage_program);
+  for (std::vector<std::string> flags : {std::vector<std::string>{"-g"}, {"-g", "-t"}, {}}) {
+    flags.insert(flags.end(), {"--run", "prog.vorn"});
+    SCOPED_TRACE(flags[0]);
+    RunResult fast = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
+    flags.insert(flags.begin(), "--spim");
+    RunResult spim = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
+    EXPECT_EQ(0, fast.status);
+    EXPECT_EQ("1500", fast.out);
+    EXPECT_EQ(fast.out, spim.out);
+    EXPECT_EQ(fast.err, spim.err);
+    EXPECT_EQ("heap: ", fast.err.substr(0, 6));
+  }
+}
+
+// A program whose output cannot be written stops with a message on the error stream; one whose
+// reader went away ends quietly, as other programs do, with the status of SIGPIPE.
+TEST(RunMode, ReportsAnOutputItCannotWriteAndStopsQuietlyOnAClosedPipe) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  std::string dir = work_folder("output", chatty_program);
+  for (const char* engine : {"", "--spim "}) {
+    SCOPED_TRACE(std::string("engine ") + engine);
+    std::string vornc_run = "'" + program_path("vornc") + "' " + engine + "--run prog.vorn";
+    RunResult full = run_program({"/bin/sh", "-c", vornc_run + " >/dev/full"}, dir);
+    EXPECT_EQ(1, full.status);
+    EXPECT_EQ("runtime error: cannot write the output\n", full.err);
+    RunResult piped = run_program(
+        {"/bin/bash", "-c", vornc_run + " | head -n 1; echo \"${PIPESTATUS[0]}\""}, dir);
+    EXPECT_EQ("line\n141\n", piped.out);
+    EXPECT_EQ("", piped.err);
+  }
+}
+
+// A vornc started with its own TMPDIR, stdout a pipe; the test reads from it.
+struct StartedRun {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+StartedRun start_vornc(const std::vector<std::string>& argv, const std::string& dir,
+                       const std::string& tmpdir) {
+  int ends[2];
+  EXPECT_EQ(0, pipe(ends));
+  StartedRun run;
+  run.pid = fork();
+  if (run.pid == 0) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
+    dup2(ends[1], 1);
+    close(ends[0]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  run.out = ends[0];
+  return run;
+}
+
+// Reads from fd until a newline arrives; returns what was read.
+std::string read_line(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1) {
+    line += c;
+    if (c == '\n') break;
+  }
+  return line;
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> children;
+  for (const std::string& entry : folder_entries("/proc")) {
+    if (entry.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat("/proc/" + entry + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close_paren = text.rfind(')');
+    if (close_paren == std::string::npos) continue;
+    int ppid = 0;
+    char state;
+    if (std::sscanf(text.c_str() + close_paren + 1, " %c %d", &state, &ppid) == 2 && ppid == pid)
+      children.push_back(std::stoi(entry));
+  }
+  return children;
+}
+
+// Whether process pid ends within a minute; the test process is their subreaper, so an engine
+// left behind by vornc is its child and is reaped here. One that does not end is killed.
+bool ends_soon(pid_t pid) {
+  for (int i = 0; i < 600; ++i) {
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == pid || (kill(pid, 0) != 0 && errno == ESRCH))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return false;
+}
+
+TEST(RunMode, StopsWithItsEngineWhenVorncAloneIsSignalled) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::string dir = work_folder("signals", endless_program);
+  std::string tmpdir = fresh_folder("run_mode_signals_tmp");
+  for (bool spim : {false, true}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
+      SCOPED_TRACE(std::string(strsignal(signal_number)) + (spim ? " in spim" : ""));
+      std::vector<std::string> args = {"--run", "prog.vorn"};
+      if (spim) args.insert(args.begin(), "--spim");
+      StartedRun run = start_vornc(vornc_command({}, args), dir, tmpdir);
+      EXPECT_EQ("started\n", read_line(run.out));
+      std::vector<pid_t> engines = children_of(run.pid);
+      EXPECT_EQ(1u, engines.size());
+      kill(run.pid, signal_number);
+      int status;
+      ASSERT_EQ(run.pid, waitpid(run.pid, &status, 0));
+      if (signal_number == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal_number);
+      }
+      for (pid_t engine : engines) EXPECT_TRUE(ends_soon(engine)) << "engine " << engine;
+      close(run.out);
+      EXPECT_EQ(std::vector<std::string>(), folder_entries(tmpdir));
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

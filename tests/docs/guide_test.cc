@@ -115,7 +115,6 @@ const Block* result_of(const Example& e, const std::string& kind) {
 
 std::string text_of(const Block* b) { return b == nullptr ? "" : b->text; }
 
-bool spim_available() { return run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0; }
 
 // Runs the example in a scratch folder: `vornc FILE` when it is shown not to compile, else
 // `vornc --run FILE` with its input.
@@ -161,20 +160,20 @@ TEST(Guide, EveryExampleDoesWhatTheGuideSays) {
   std::vector<Block> blocks = fenced_blocks(lines);
   std::vector<Example> examples = examples_of(blocks);
   ASSERT_FALSE(examples.empty());
-  bool spim = spim_available();
+  bool engine = fast_engine_available();
   std::vector<RunResult> runs;
   for (const Example& e : examples) {
     SCOPED_TRACE("the example at line " + std::to_string(e.program->open + 1) + " of the guide");
     bool compiles = result_of(e, "compile-errors") == nullptr;
-    RunResult run = compiles && !spim ? RunResult{} : run_example(e);
+    RunResult run = compiles && !engine ? RunResult{} : run_example(e);
     runs.push_back(run);
-    if (compiles && !spim) continue;  // runs need spim
+    if (compiles && !engine) continue;  // runs need the engine
     EXPECT_EQ(expected_status(e, compiles ? 0 : 1), run.status);
     if (update_mode()) continue;
     EXPECT_EQ(text_of(result_of(e, "output")), run.out);
     EXPECT_EQ(text_of(result_of(e, compiles ? "stderr" : "compile-errors")), run.err);
   }
-  if (update_mode() && spim) update_guide(lines, examples, runs);
+  if (update_mode() && engine) update_guide(lines, examples, runs);
 }
 
 // The messages of the guide's tables of messages.

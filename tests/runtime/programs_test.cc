@@ -1,12 +1,14 @@
-// Vorn programs compiled and run end to end by `vornc --run`, under every collector setting.
+// Vorn programs compiled and run end to end by `vornc --run`, on both engines: the table that
+// shows that they agree.
 //
 // The programs are the examples (examples/NAME.vorn) and the corpus in programs/; each one runs
 // from its own folder with NAME.in (when present) on its standard input, and every run must
-// give the golden NAME.out, NAME.err and NAME.status. Runs without -g compare against
+// give the golden NAME.out, NAME.err and NAME.status, on the fast engine under every combination
+// of the collector flags and in SPIM without flags and with -g. Runs without -g compare against
 // NAME.nogc.out, .err and .status instead when NAME.nogc.status exists (programs that need the
 // collector). Directives in a program's comments:
 //   -- @heap_limit: 1048576     the heap limit in bytes (VORN_HEAP_LIMIT)
-//   -- @modes: plain g T        the flag sets to run, of those in all_modes() (default: all)
+//   -- @modes: plain g spim     the runs, of those in all_modes() (default: all)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +23,7 @@ using vorn_test::read_file;
 
 struct Mode {
   std::string name;
-  std::vector<std::string> flags;
+  std::vector<std::string> flags;  // the collector flags, and --spim for SPIM
 };
 
 const std::vector<Mode>& all_modes() {
@@ -31,6 +33,8 @@ const std::vector<Mode>& all_modes() {
       {"gt", {"-g", "-t"}},
       {"T", {"-T"}},
       {"gtT", {"-g", "-t", "-T"}},
+      {"spim", {"--spim"}},
+      {"spim_g", {"--spim", "-g"}},
   };
   return modes;
 }
@@ -101,15 +105,14 @@ std::vector<std::string> command(const ProgramRun& run, const std::string& sourc
   return argv;
 }
 
-bool spim_available() {
-  return vorn_test::run_program({"/bin/sh", "-c", "command -v spim"}, "/").status == 0;
-}
-
 class ProgramGolden : public testing::TestWithParam<ProgramRun> {};
+
+bool in_spim(const Mode& mode) { return !mode.flags.empty() && mode.flags.front() == "--spim"; }
 
 TEST_P(ProgramGolden, PrintsItsGoldenOutput) {
   const ProgramRun& run = GetParam();
-  if (!spim_available()) GTEST_SKIP() << "spim is not installed";
+  if (in_spim(run.mode) ? !vorn_test::command_available("spim") : !vorn_test::fast_engine_available())
+    GTEST_SKIP() << "the engine is not installed";
   if (vorn_test::update_mode() && !writes_goldens(run))
     GTEST_SKIP() << "another run of this program writes its goldens";
   std::string base = run.dir + "/" + run.name;

@@ -1,13 +1,14 @@
-// The runtime system, run in SPIM on small hand-written programs.
+// The runtime system, run on both engines on small hand-written programs.
 //
 // Each case in cases/ is the Main.main of a program whose data section and initializers are
 // prelude.s (laid out as the code generator lays them out). A case runs once per memory-manager
-// mode (no collector or the collector, each with and without collection at every allocation),
-// and every mode must give the same golden output: cases/NAME.out, .err and .status. Input comes
-// from NAME.in; a case with inputs NAME.VARIANT.in runs once per variant against the goldens
-// NAME.VARIANT.*. Directives in a case's comments:
+// mode (no collector or the collector, each with and without collection at every allocation) on
+// each engine (the fast engine and SPIM, through the run_assembly helper), and every run must
+// give the same golden output: cases/NAME.out, .err and .status. Input comes from NAME.in; a case
+// with inputs NAME.VARIANT.in runs once per variant against the goldens NAME.VARIANT.*.
+// Directives in a case's comments:
 //   #@ modes: nogc gc        the modes to run (default: all four)
-//   #@ args: 65536           program arguments (the heap limit in bytes)
+//   #@ heap_limit: 65536     the heap limit in bytes (VORN_HEAP_LIMIT)
 #include <dirent.h>
 #include <stdlib.h>
 
@@ -46,10 +47,11 @@ struct RunCase {
   std::string fixture;  // the case file's name without ".s"
   std::string golden;   // the goldens' base name: fixture or fixture.variant
   Mode mode;
+  bool spim;            // in SPIM rather than on the fast engine
 };
 
 void PrintTo(const RunCase& run, std::ostream* os) {
-  *os << run.golden << " (" << run.mode.name << ")";
+  *os << run.golden << " (" << run.mode.name << (run.spim ? ", spim)" : ")");
 }
 
 // The words after "#@ key:" in text; empty when the directive is absent.
@@ -75,7 +77,8 @@ std::vector<RunCase> all_runs() {
   for (const std::string& fixture : vorn_test::list_cases(cases_dir(), ".s")) {
     std::string text = read_file(cases_dir() + "/" + fixture + ".s");
     for (const std::string& golden : golden_bases(fixture))
-      for (const Mode& mode : modes_of(text)) runs.push_back({fixture, golden, mode});
+      for (const Mode& mode : modes_of(text))
+        for (bool spim : {false, true}) runs.push_back({fixture, golden, mode, spim});
   }
   return runs;
 }
@@ -125,21 +128,28 @@ class RuntimeGolden : public testing::TestWithParam<RunCase> {};
 
 TEST_P(RuntimeGolden, MatchesGoldenOutput) {
   const RunCase& run = GetParam();
+  if (run.spim ? !vorn_test::command_available("spim") : !vorn_test::fast_engine_available())
+    GTEST_SKIP() << "the engine is not installed";
   std::string base = cases_dir() + "/" + run.golden;
   std::string input =
       vorn_test::file_exists(base + ".in") ? read_file(base + ".in") : std::string();
   TempDir dir;
-  std::vector<std::string> argv = {"/bin/bash", vorn_test::source_dir() + "/runtime/run.sh",
-                                   dir.write(run.fixture + ".s", program_text(run))};
-  for (const std::string& a : directive(read_file(cases_dir() + "/" + run.fixture + ".s"), "args"))
-    argv.push_back(a);
+  std::vector<std::string> argv = {"/usr/bin/env", "-u", "VORN_HEAP_LIMIT", "-u",
+                                   "VORN_HEAP_STATS"};
+  for (const std::string& limit :
+       directive(read_file(cases_dir() + "/" + run.fixture + ".s"), "heap_limit"))
+    argv.push_back("VORN_HEAP_LIMIT=" + limit);
+  argv.push_back(vorn_test::binary_dir() + "/tests/run_assembly");
+  if (run.spim) argv.push_back("--spim");
+  argv.push_back(dir.write(run.fixture + ".s", program_text(run)));
   vorn_test::RunResult result = vorn_test::run_program(argv, dir.path(), input);
-  SCOPED_TRACE("mode " + run.mode.name);
+  SCOPED_TRACE("mode " + run.mode.name + (run.spim ? " in spim" : ""));
   vorn_test::expect_golden_run(base, result);
 }
 
 std::string run_name(const testing::TestParamInfo<RunCase>& info) {
-  return vorn_test::test_name(info.param.golden + "_" + info.param.mode.name);
+  return vorn_test::test_name(info.param.golden + "_" + info.param.mode.name +
+                              (info.param.spim ? "_spim" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuntimeGolden, testing::ValuesIn(all_runs()), run_name);

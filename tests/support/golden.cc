@@ -141,6 +141,15 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& c
   return result;
 }
 
+bool command_available(const std::string& name) {
+  return run_program({"/bin/sh", "-c", "command -v " + name}, "/").status == 0;
+}
+
+bool fast_engine_available() {
+  return command_available("qemu-mipsel") && command_available("mipsel-linux-gnu-as") &&
+         command_available("mipsel-linux-gnu-ld");
+}
+
 std::vector<std::string> list_cases(const std::string& dir, const std::string& suffix) {
   std::vector<std::string> names;
   DIR* d = opendir(dir.c_str());

@@ -31,6 +31,12 @@ std::string program_path(const std::string& name);
 RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
                       const std::string& input = "");
 
+// Whether the program `name` is found on the PATH.
+bool command_available(const std::string& name);
+
+// Whether the tools of the fast engine (qemu-mipsel and the MIPS binutils) are installed.
+bool fast_engine_available();
+
 // Starts argv (argv[0] is a path) in directory cwd with the descriptors in, out and err as its
 // standard input, output and error stream, and, when file_size_limit >= 0, that limit in bytes
 // on the files it writes (RLIMIT_FSIZE). Returns its pid; a program that cannot start ends with

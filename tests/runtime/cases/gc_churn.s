@@ -2,7 +2,7 @@
 # (272 KB) are allocated and dropped while a list of 30 Pairs holding the Ints 1 to 30 stays
 # live and is changed on the way (an old Pair gets a new Int). Prints the sum of the list.
 #@ modes: gc
-#@ args: 65536
+#@ heap_limit: 65536
 	.data
 churn_left:
 	.word	4000

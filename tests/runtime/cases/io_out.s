@@ -101,9 +101,10 @@ Main.main:
 	addiu	$sp $sp -4
 	move	$a0 $s0
 	jal	IO.out_int
-	seq	$a1 $a0 $s0
+	seq	$s1 $a0 $s0			# kept where printing leaves it
 	la	$a0 t_blank
 	jal	t_print
+	move	$a1 $s1
 	jal	t_print_raw
 	jal	t_newline
 	lw	$fp 12($sp)

@@ -1,7 +1,7 @@
 # With the heap limited to 8 KB, the program stops with "out of memory" and status 1 when the
 # live data outgrow the limit: a list of Blocks that only grows (input "list"), or a line of
 # 20000 characters read by in_string.
-#@ args: 8192
+#@ heap_limit: 8192
 	.text
 Main.main:
 	addiu	$sp $sp -16

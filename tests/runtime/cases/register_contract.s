@@ -3,7 +3,7 @@
 # _gc_check and _GenGC_Assign also leave every other register but $a1 and $ra. The small heap
 # limit makes the allocations below collect in both collector modes. Prints one 1 (kept) or 0
 # (changed) per call.
-#@ args: 16384
+#@ heap_limit: 16384
 	.data
 results:
 	.space	64

@@ -1,0 +1,63 @@
+// The programs vornc starts to assemble, link and run a compiled program: the assembler, the
+// linker and the engines (qemu-mipsel, SPIM), and the unnamed files they work on.
+//
+// A child process is started from an argument vector (no shell) and never outlives vornc: it gets
+// SIGKILL when vornc dies (a parent-death signal), and while it runs, SIGINT, SIGTERM and SIGHUP
+// that reach vornc are passed on to it. A run stopped by such a signal ends vornc with status
+// 128 + the signal's number. The files are unnamed (memfd_create, else O_TMPFILE, else a file
+// unlinked at once), so none is left behind however vornc ends; a child reaches one through
+// /dev/fd/N, a descriptor it is given.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ChildRun {
+  std::vector<std::string> command;       // the program (looked up in PATH) and its arguments
+  std::vector<std::pair<int, int>> files;  // {descriptor in the child, vornc's descriptor}
+  bool capture = false;   // standard output and error into `output`
+  bool no_input = false;  // standard input from /dev/null
+  bool engine = false;   // runs a compiled program: writes no core file, dies on a closed pipe
+};
+
+struct ChildResult {
+  int exec_error = 0;   // errno of a program that could not be started, else 0
+  int wait_status = 0;  // as waitpid gives it
+  std::string output;   // the start of what it wrote, when captured
+};
+
+// Runs the child to its end.
+ChildResult run_child(const ChildRun& run);
+
+// While an object of this class lives, SIGINT, SIGTERM and SIGHUP are passed on to the running
+// child instead of ending vornc (unless vornc ignores them), and SIGPIPE is ignored, so that a
+// failed write is reported rather than fatal.
+class SignalForwarding {
+ public:
+  SignalForwarding();
+  ~SignalForwarding();
+  SignalForwarding(const SignalForwarding&) = delete;
+  SignalForwarding& operator=(const SignalForwarding&) = delete;
+};
+
+// The number of the signal that asked vornc to stop during the forwarding, or 0.
+int stop_signal();
+
+// vornc's exit status for a child's wait status: its exit status, or 128 + the signal that ended
+// it. A signal other than the ones vornc passed on and SIGPIPE (a closed output) is reported on
+// the error stream first, naming the program.
+int status_of_child(const std::string& program, int wait_status);
+
+// A new unnamed file, open for reading and writing, closed on exec; -1 after a message naming
+// what it was for.
+int unnamed_file(const std::string& purpose);
+
+// Writes text to fd from its start; false after a message naming what it was for.
+bool write_unnamed(int fd, const std::string& text, const std::string& purpose);
+
+// The whole contents of fd, read from its start; false on a read error.
+bool read_unnamed(int fd, std::string& contents);
+
+// The path through which a child opens its descriptor fd.
+std::string child_path(int fd);

@@ -1,0 +1,69 @@
+// The whole text an engine runs: see program_text.h.
+#include "compiler/program_text.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "compiler/compile.h"
+#include "compiler/spim.h"
+
+const char spim_layer[] = "spim.s";
+const char linux_layer[] = "linux.s";
+
+namespace {
+
+// The folder of the running vornc, or "" when it cannot be found.
+std::string own_folder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string exe(path, static_cast<size_t>(n));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+// Appends the runtime file `name` to text; false after a message.
+bool read_runtime(const std::string& name, std::string& text) {
+  std::string file = runtime_folder() + "/" + name;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream contents;
+  if (in) contents << in.rdbuf();
+  if (in && !in.bad()) {
+    text += contents.str();
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return true;
+  }
+  std::cerr << "vornc: cannot read the runtime " << file << ": " << std::strerror(errno)
+            << " (set VORN_RUNTIME to the runtime's folder)\n";
+  return false;
+}
+
+}  // namespace
+
+std::string runtime_folder() {
+  const char* chosen = std::getenv("VORN_RUNTIME");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  std::string installed = own_folder() + "/../share/vorn";
+  if (std::ifstream(installed + "/runtime.s")) return installed;
+  return VORN_RUNTIME_DIR;
+}
+
+bool runtime_text(const char* layer, std::string& text) {
+  return read_runtime(layer, text) && read_runtime("runtime.s", text);
+}
+
+bool compile_for_engine(Program program, const char* layer, std::string& text) {
+  if (!runtime_text(layer, text)) return false;
+  program->semant();
+  if (!int_constants_fit(std::cerr)) return false;
+  std::ostringstream code;
+  program->cgen(code);
+  text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
+  return true;
+}
