@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ bool spim_available() { return vorn_test::command_available("spim"); }
 // banner, which is exactly "loaded\n" when the program assembled and linked.
 std::string load_in_spim(const std::string& assembly) {
   std::string dir = vorn_test::binary_dir() + "/tests";
-  std::string path = dir + "/spim_load_test.s";
+  // One file per process: ctest runs the tests of this file side by side.
+  std::string path = dir + "/spim_load_test." + std::to_string(getpid()) + ".s";
   std::string stub = vorn_test::read_file(vorn_test::source_dir() + "/tests/cgen/runtime_stub.s");
   vorn_test::write_file(path, assembly + stub);
   vorn_test::RunResult r =
@@ -36,6 +38,7 @@ std::string load_in_spim(const std::string& assembly) {
   std::string out = r.out;
   std::size_t banner_end = out.find("copyright notice.\n");
   if (banner_end != std::string::npos) out = out.substr(banner_end + 18);
+  std::remove(path.c_str());
   return out + r.err;
 }
 
