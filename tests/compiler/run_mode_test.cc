@@ -112,6 +112,8 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
       {{"VORN_HEAP_STATS=0"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, true, 0, "hi\n", ""},
+      {{"QEMU_STRACE=1"}, false, 0, "hi\n", ""},  // qemu's own settings do not reach it
+      {{"QEMU_CPU=no-such-cpu", "QEMU_STACK_SIZE=1"}, false, 0, "hi\n", ""},
       {{"PATH=/nonexistent"}, false, 1, "",
        "vornc: cannot run mipsel-linux-gnu-as: No such file or directory" + packages},
       {{no_qemu}, false, 1, "", "vornc: cannot run qemu-mipsel: No such file or directory" + packages},
