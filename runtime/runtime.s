@@ -95,6 +95,7 @@ _in_length:	.word	0
 _in_piece:	.word	0			# the piece of a line being read
 _ii_value:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
+_in_newline:	.word	0			# 1 when it ended with a newline
 _in_next:	.word	0			# next unread byte of _in_buf
 _in_end:	.word	0			# end of the bytes read into _in_buf
 _chk_t0:	.word	0			# _gc_check's saved registers
@@ -1721,6 +1722,8 @@ _read_chunk_scan:
 _read_chunk_line:
 	addiu	$a2 $a0 1			# the newline is taken too
 	sw	$a2 _in_next
+	li	$a2 1
+	sw	$a2 _in_newline
 	b	_read_chunk_done
 _read_chunk_open:
 	sw	$a0 _in_next			# the line goes on in the next block
@@ -1753,7 +1756,8 @@ _read_byte_end:
 
 #
 # IO.in_string: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new
-# String with the line's characters, without the newline; the empty string at end of input.
+# String with the line's characters, without the newline and a carriage return before it; the
+# empty string at end of input.
 # A line longer than a block is read in pieces, each kept on the stack as a String until the
 # last one is read, then joined once. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
@@ -1762,6 +1766,7 @@ IO.in_string:
 	sw	$ra 4($sp)
 	sw	$zero _in_pieces
 	sw	$zero _in_length
+	sw	$zero _in_newline
 _in_string_piece:
 	jal	_read_chunk
 	sw	$v1 _in_piece
@@ -1803,6 +1808,19 @@ _in_string_join:
 	bne	$t5 $sp _in_string_join
 	move	$a0 $v0
 _in_string_done:
+	lw	$t0 _in_newline			# a line ended by "\r\n" loses its '\r'
+	beqz	$t0 _in_string_return
+	lw	$t1 12($a0)			# the length, an Int of the string's own
+	lw	$t2 12($t1)
+	beqz	$t2 _in_string_return
+	addu	$t3 $a0 $t2
+	lbu	$t4 15($t3)			# the last character, at 16 + length - 1
+	li	$t5 13
+	bne	$t4 $t5 _in_string_return
+	sb	$zero 15($t3)
+	addiu	$t2 $t2 -1
+	sw	$t2 12($t1)
+_in_string_return:
 	lw	$t0 _in_pieces
 	sll	$t0 $t0 2
 	addu	$sp $sp $t0
@@ -1811,30 +1829,45 @@ _in_string_done:
 	jr	$ra
 
 #
-# IO.in_int: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new Int
-# with the integer at the start of the line (an optional minus sign and decimal digits, taken
-# modulo 2^32), 0 when the line does not start with one or at end of input; the rest of the
-# line is skipped. Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# IO.in_int: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new Int with
+# the integer at the start of the line: blanks and tabs skipped, an optional '+' or '-', then
+# decimal digits; 0 when there are none, or at end of input. The rest of the line is skipped.
+# A number that no Int holds stops the program with "input number out of range".
+# Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 IO.in_int:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	move	$t7 $zero			# the value
-	move	$t8 $zero			# 1 when negative
+	move	$t7 $zero			# the magnitude
+	li	$t8 2147483647			# the largest magnitude (one more after a '-')
 	li	$t9 10				# the newline
 	jal	_read_byte
+_in_int_blanks:
+	li	$t0 32				# ' '
+	beq	$v0 $t0 _in_int_blank
+	li	$t0 9				# '\t'
+	bne	$v0 $t0 _in_int_sign
+_in_int_blank:
+	jal	_read_byte
+	b	_in_int_blanks
+_in_int_sign:
+	li	$t0 43				# '+'
+	beq	$v0 $t0 _in_int_signed
 	li	$t0 45				# '-'
 	bne	$v0 $t0 _in_int_digits
-	li	$t8 1
+	addiu	$t8 $t8 1
+_in_int_signed:
 	jal	_read_byte
 _in_int_digits:
 	addiu	$t0 $v0 -48
 	bltz	$t0 _in_int_rest
 	bgt	$t0 9 _in_int_rest
+	bgtu	$t7 214748364 _in_int_range	# ten times it would be too large
 	sll	$t1 $t7 3
 	addu	$t1 $t1 $t7
 	addu	$t1 $t1 $t7			# 10 times
 	addu	$t7 $t1 $t0
+	bgtu	$t7 $t8 _in_int_range
 	jal	_read_byte
 	b	_in_int_digits
 _in_int_rest:
@@ -1843,8 +1876,9 @@ _in_int_rest:
 	jal	_read_byte
 	b	_in_int_rest
 _in_int_make:
-	beqz	$t8 _in_int_new
-	subu	$t7 $zero $t7
+	li	$t0 2147483647
+	bleu	$t8 $t0 _in_int_new
+	subu	$t7 $zero $t7			# after a '-'
 _in_int_new:
 	move	$a2 $t7
 	move	$a0 $zero
@@ -1853,6 +1887,11 @@ _in_int_new:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
+_in_int_range:
+	lw	$ra 4($sp)			# the error's place is the call
+	addiu	$sp $sp 4
+	la	$a0 _msg_range
+	j	_runtime_error
 
 #
 # String methods.
