@@ -179,6 +179,29 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   EXPECT_EQ("71", fits.out);
 }
 
+// A runtime error goes to the error stream after all the output, on a line of its own: with both
+// streams into one pipe (2>&1) they come in order, on both engines.
+TEST(RunMode, WritesARuntimeErrorAfterTheOutput) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  std::string dir = work_folder(
+      "error_order",
+      "class Main inherits IO { main() : Object { {\n"
+      "  out_string(\"first\\n\"); out_string(\"unfinished\"); abort(); } }; };\n");
+  for (const char* engine : {"", "--spim "}) {
+    SCOPED_TRACE(engine);
+    std::vector<std::string> argv = vornc_command({}, {});
+    std::string command = "'" + argv.back() + "' " + engine + "--run prog.vorn 2>&1";
+    argv.back() = "/bin/sh";
+    argv.insert(argv.end(), {"-c", command});
+    RunResult run = run_program(argv, dir);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("first\nunfinished\nprog.vorn:2: abort() called from class Main\n"
+              "    at Main.main (prog.vorn:2)\n",
+              run.out);
+    EXPECT_EQ("", run.err);
+  }
+}
+
 // Makes 1,500 objects of 30 attributes as garbage while it keeps a list of 20 nodes.
 const char garbage_program[] =
     "class Pad { a : Int; b : Int; c : Int; d : Int; e : Int; f : Int; g : Int; h : Int;\n"
