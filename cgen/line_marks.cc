@@ -2,6 +2,7 @@
 #include "cgen/line_marks.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cgen/cgen_supp.h"
@@ -23,13 +24,13 @@ struct Body {
 std::vector<Body> bodies;
 std::vector<int> mark_lines;  // by mark number
 std::vector<Symbol> files;
+std::unordered_map<Symbol, int> file_numbers;  // index in files, by file
 int current_line = 0;
 
 int file_index(Symbol file) {
-  for (size_t i = 0; i < files.size(); ++i)
-    if (files[i] == file) return static_cast<int>(i);
-  files.push_back(file);
-  return static_cast<int>(files.size() - 1);
+  auto found = file_numbers.emplace(file, static_cast<int>(files.size()));
+  if (found.second) files.push_back(file);
+  return found.first->second;
 }
 
 // Writes the label of a new mark of the current line.
@@ -66,6 +67,7 @@ void begin_program() {
   bodies.clear();
   mark_lines.clear();
   files.clear();
+  file_numbers.clear();
 }
 
 void begin_body(Symbol class_name, Symbol method_name, Symbol file, int line, int temporaries) {
