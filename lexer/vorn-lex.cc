@@ -580,13 +580,16 @@ constexpr PackedKeywords packed_keywords;
 
 // For each letter from 'a' to 'z', the range of `keywords` (which are in alphabetical order)
 // that begin with it: first[letter] up to first[letter + 1].
+// lengths[letter] has bit n set when one of them is n bytes long.
 struct KeywordsByInitial {
   int first[27];
-  constexpr KeywordsByInitial() : first() {
+  unsigned lengths[26];
+  constexpr KeywordsByInitial() : first(), lengths() {
     int k = 0;
     for (int letter = 0; letter < 26; ++letter) {
       first[letter] = k;
-      while (k < keyword_count && keywords[k].text[0] - 'a' == letter) ++k;
+      for (; k < keyword_count && keywords[k].text[0] - 'a' == letter; ++k)
+        lengths[letter] |= 1u << text_length(keywords[k].text);
     }
     first[26] = k;
   }
@@ -599,8 +602,8 @@ const Keyword* find_keyword(const char* s, int len) {
   if (len < 2 || len > 8) return nullptr;
   unsigned initial = static_cast<unsigned>((s[0] | 0x20) - 'a');
   if (initial >= 26) return nullptr;
+  if ((keywords_by_initial.lengths[initial] & (1u << len)) == 0) return nullptr;
   int first = keywords_by_initial.first[initial], last = keywords_by_initial.first[initial + 1];
-  if (first == last) return nullptr;
   uint64_t word = pack_lower(s, len);
   for (int i = first; i < last; ++i) {
     if (packed_keywords.text[i] != word || packed_keywords.length[i] != len) continue;
