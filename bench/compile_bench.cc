@@ -5,15 +5,17 @@
 // /dev/null, opened for writing; `-o FILE` writes FILE), so the figures show what the generator
 // costs without an in-memory copy of its output. One line on standard output:
 //
-//   parse S semant S cgen S total S source B assembly B peak_kib K [after_parse_kib K
-//   after_semant_kib K]
+//   parse S semant S cgen S total S source B assembly B peak_kib K after_parse_kib K
+//   after_semant_kib K parse_cpu S semant_cpu S cgen_cpu S total_cpu S
 //
-// times in seconds, sizes in bytes, the peak resident memory of the whole process in KiB and the
-// resident memory after each of the first two phases. Ends with status 1 when the program does
+// wall-clock times in seconds, sizes in bytes, the peak resident memory of the whole process in
+// KiB, the resident memory after each of the first two phases, and the processor time (user and
+// system) of each phase, which a loaded machine disturbs less than the wall clock. Ends with status 1 when the program does
 // not parse or analyze cleanly.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,9 +65,24 @@ class FdBuffer : public std::streambuf {
   long long written_ = 0;
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The processor time this process has taken so far, in seconds.
+double processor_seconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
+
+// A point in time on the wall clock and on this process's processor clock.
+struct Moment {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = processor_seconds();
+};
+
+double seconds_since(const Moment& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
+}
+
+double processor_seconds_since(const Moment& start) { return processor_seconds() - start.cpu; }
 
 long peak_kib() {
   rusage usage;
@@ -113,15 +130,15 @@ int main(int argc, char** argv) {
   }
   semant_halt_handler = halt_without_exit;
 
-  auto start = std::chrono::steady_clock::now();
+  Moment start;
   Program program = parse_sources(files, std::cerr);
   if (program == nullptr) return 1;
-  double parse = seconds_since(start);
+  double parse = seconds_since(start), parse_cpu = processor_seconds_since(start);
   long after_parse = resident_kib();
 
-  auto semant_start = std::chrono::steady_clock::now();
+  Moment semant_start;
   program->semant();
-  double semant = seconds_since(semant_start);
+  double semant = seconds_since(semant_start), semant_cpu = processor_seconds_since(semant_start);
   long after_semant = resident_kib();
 
   int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -130,7 +147,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   long long assembly = 0;
-  auto cgen_start = std::chrono::steady_clock::now();
+  Moment cgen_start;
   {
     FdBuffer buffer(fd);
     std::ostream stream(&buffer);
@@ -138,12 +155,14 @@ int main(int argc, char** argv) {
     stream.flush();
     assembly = buffer.bytes();
   }
-  double cgen = seconds_since(cgen_start);
+  double cgen = seconds_since(cgen_start), cgen_cpu = processor_seconds_since(cgen_start);
   close(fd);
+  double total = seconds_since(start), total_cpu = processor_seconds_since(start);
 
   std::printf("parse %.4f semant %.4f cgen %.4f total %.4f source %lld assembly %lld peak_kib %ld "
-              "after_parse_kib %ld after_semant_kib %ld\n",
-              parse, semant, cgen, seconds_since(start), source_bytes(files), assembly, peak_kib(),
-              after_parse, after_semant);
+              "after_parse_kib %ld after_semant_kib %ld parse_cpu %.4f semant_cpu %.4f "
+              "cgen_cpu %.4f total_cpu %.4f\n",
+              parse, semant, cgen, total, source_bytes(files), assembly, peak_kib(), after_parse,
+              after_semant, parse_cpu, semant_cpu, cgen_cpu, total_cpu);
   return 0;
 }

@@ -14,10 +14,13 @@ shapes of program that stress its tables.
 
 2. Shapes. An inheritance chain, a tree four wide and one class with many methods, at 1,000,
    2,000, 5,000 and 10,000 classes (methods), compiled in one process by bench/compile_bench
-   (the assembly streamed to /dev/null through a buffer of its own). Printed per size: the
-   analysis time, the whole compilation time, the assembly's size and rate, and from 1,000 to
-   10,000: the growth of the analysis time and of the compilation time per byte of assembly
-   (compilation time growth divided by assembly growth, times 10: 10 means linear in the output).
+   (the assembly streamed to /dev/null through a buffer of its own), the least figure of the
+   runs kept. Printed per size: the analysis time, the whole compilation time, the assembly's
+   size and rate, and from 1,000 to 10,000: the growth of the analysis time and of the
+   compilation time per byte of assembly (compilation time growth divided by assembly growth,
+   times 10: 10 means linear in the output).
+   Times and growths are given on the wall clock and in processor time: on a machine shared
+   with other work, the processor time is the steadier of the two.
 
 tcc and lua5.4 are installed from Debian when missing (apt-get update first). The build must
 have -DVORN_BENCH=ON, preferably Release:
@@ -111,19 +114,21 @@ def peers(args, vornc):
 
 
 def compile_phases(compile_bench, path, runs):
-    """The medians of compile_bench's figures over `runs` runs: a dict of name to number."""
+    """The least of each of compile_bench's figures over `runs` runs, a dict of name to number:
+    other work on the machine only ever adds to a phase's time, and a phase of a few
+    milliseconds is easily doubled by it, which would swamp the growth factors."""
     samples = []
     for _ in range(runs):
         out = subprocess.run([compile_bench, path], capture_output=True, text=True,
                              check=True).stdout.split()
         samples.append({out[i]: float(out[i + 1]) for i in range(0, len(out), 2)})
-    return {key: statistics.median(s[key] for s in samples) for key in samples[0]}
+    return {key: min(s[key] for s in samples) for key in samples[0]}
 
 
 def shapes(args, compile_bench):
-    print(f"\nShapes: in-process phases (compile_bench), median of {args.shape_runs} runs "
-          f"({load_note()})")
-    print(f"  {'shape':8} {'n':>6} {'source':>10} {'analysis s':>11} {'total s':>9} "
+    print(f"\nShapes: in-process phases (compile_bench), least of {args.shape_runs} runs "
+          f"({load_note()}); times on the wall clock and, after the slash, in processor time")
+    print(f"  {'shape':8} {'n':>6} {'source':>10} {'analysis s':>15} {'total s':>15} "
           f"{'assembly':>12} {'asm MB/s':>9} {'peak MiB':>9}")
     for shape in ("chain", "tree", "methods"):
         figures = {}
@@ -131,16 +136,18 @@ def shapes(args, compile_bench):
             path = generate(shape, n, args.work) + ".vorn"
             f = compile_phases(compile_bench, path, args.shape_runs)
             figures[n] = f
-            print(f"  {shape:8} {n:>6} {int(f['source']):>10} {f['semant']:11.4f} "
-                  f"{f['total']:9.4f} {int(f['assembly']):>12} "
+            print(f"  {shape:8} {n:>6} {int(f['source']):>10} "
+                  f"{f['semant']:7.4f}/{f['semant_cpu']:7.4f} "
+                  f"{f['total']:7.4f}/{f['total_cpu']:7.4f} {int(f['assembly']):>12} "
                   f"{f['assembly'] / f['total'] / 1e6:9.1f} {f['peak_kib'] / 1024:9.1f}")
         small, large = figures[SHAPE_SIZES[0]], figures[SHAPE_SIZES[-1]]
-        analysis = large["semant"] / small["semant"]
-        total = large["total"] / small["total"]
         output = large["assembly"] / small["assembly"]
-        print(f"  {shape}: 1k to 10k analysis x{analysis:.1f}, compilation x{total:.1f} for "
-              f"x{output:.1f} the assembly: x{10 * total / output:.1f} per byte of assembly "
-              f"(10 = linear)")
+        for clock, suffix in (("wall", ""), ("cpu", "_cpu")):
+            analysis = large["semant" + suffix] / small["semant" + suffix]
+            total = large["total" + suffix] / small["total" + suffix]
+            print(f"  {shape} ({clock}): 1k to 10k analysis x{analysis:.1f}, compilation "
+                  f"x{total:.1f} for x{output:.1f} the assembly: x{10 * total / output:.1f} per "
+                  f"byte of assembly (10 = linear)")
 
 
 def main():

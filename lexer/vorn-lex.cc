@@ -23,6 +23,7 @@
 #include "tables/stringtab_functions.h"
 
 YYSTYPE vorn_yylval;
+ScannerPlaces scanner_places;
 FILE* fin = nullptr;
 FILE* yyin = nullptr;
 FILE* yyout = nullptr;
@@ -58,68 +59,25 @@ yy_buffer_state* current_buffer = nullptr;
 char* cursor = nullptr;  // where the next match starts
 char hold_char = 0;      // the byte that yytext's terminator replaced
 
-// Places for reports, kept as addresses in the buffer: `file_origin` is the address that the
-// file's first byte would have, `line_start` that of the first byte of the line that holds
-// `line_seen_to`, before which every newline has been looked at, and which is on line
-// `line_seen_on`. They are numbers rather than pointers, so that a refill may shift them,
-// wrapping freely, along with the bytes it moves. Lines are found when asked for, so that
-// matching itself never spends time on them.
-uintptr_t file_origin = 0;
-uintptr_t line_start = 0;
-uintptr_t line_seen_to = 0;
-int line_seen_on = 1;
+// Places for reports are kept in scanner_places as addresses in the buffer: the line start is
+// noted as each newline is counted; a refill shifts both addresses along with the bytes.
+uintptr_t& file_origin = scanner_places.file_origin;
+uintptr_t& line_start = scanner_places.line_start;
 
 uintptr_t address(const char* p) { return reinterpret_cast<uintptr_t>(p); }
 
-// The address of the first byte of `line`, which holds p, a byte of the current buffer (or its
-// end) no earlier than any asked about before. Looks only at the bytes not seen yet, and only
-// when p is on a later line than they.
-uintptr_t line_start_at(const char* p, int line) {
-  if (line == line_seen_on) return line_start;
-  line_seen_on = line;
-  const char* bytes = current_buffer->bytes;
-  auto seen = static_cast<intptr_t>(line_seen_to - address(bytes));
-  const char* from = seen <= 0 ? bytes : seen < p - bytes ? bytes + seen : p;
-  for (const char* q = p; q > from; --q) {
-    if (q[-1] == '\n') {
-      line_start = address(q);
-      break;
-    }
-  }
-  line_seen_to = address(p);
-  return line_start;
-}
-
-// Whether the scanner is inside a string constant or a block comment (defined with the rules).
-bool inside_opening();
-
-// Where the string or block comment being scanned, or scanned last, opens: the address of its
-// quote or "(*" and its line, noted as it opens; its column is found only when asked for, or
-// before a refill drops the bytes in front of it.
-struct Opening {
-  uintptr_t at = 0;
-  int line = 0;
-  bool placed = false;  // `place` holds its place
-  TokenPlace place{};
-};
-Opening opening;
+// Where the string or block comment being scanned, or scanned last, opens: the place of its
+// quote or "(*", noted as it opens.
+TokenPlace opening{};
 
 void note_opening(const char* p, int line) {
-  opening.at = address(p);
-  opening.line = line;
-  opening.placed = false;
+  opening = TokenPlace{line, static_cast<long long>(address(p) - line_start) + 1,
+                       static_cast<long long>(line_start - file_origin), 0};
 }
 
 // The place of the opening, as a token of `length` bytes.
 TokenPlace opening_place(long long length) {
-  if (!opening.placed) {
-    const char* p = current_buffer->bytes + (opening.at - address(current_buffer->bytes));
-    uintptr_t start = line_start_at(p, opening.line);
-    opening.place = TokenPlace{opening.line, static_cast<long long>(opening.at - start) + 1,
-                               static_cast<long long>(start - file_origin), 0};
-    opening.placed = true;
-  }
-  TokenPlace place = opening.place;
+  TokenPlace place = opening;
   place.length = length;
   return place;
 }
@@ -129,15 +87,10 @@ void shift_places(const char* from, const char* to) {
   uintptr_t shift = address(to) - address(from);
   file_origin += shift;
   line_start += shift;
-  line_seen_to += shift;
-  opening.at += shift;
 }
 
 // Places start afresh with a new file, on its line 1, at the cursor.
-void restart_places() {
-  file_origin = line_start = line_seen_to = address(cursor);
-  line_seen_on = 1;
-}
+void restart_places() { file_origin = line_start = address(cursor); }
 
 // Reads from `fin`; a failed read counts as the end of the file.
 int read_fin(char* buf, int max) {
@@ -188,8 +141,6 @@ Consult refill(char*& tok, char*& p) {
   if (p > b->bytes + b->count + 1)
     yy_fatal_error("fatal flex scanner internal error--end of buffer missed");
   int moved = static_cast<int>(p - tok);
-  if (inside_opening()) opening_place(0);
-  line_start_at(tok, curr_lineno);
   std::memmove(b->bytes, tok, static_cast<size_t>(moved));
   int got = b->status == buffer_eof_pending ? 0 : read_block_after(b, moved);
   b->count = moved + got;
@@ -442,22 +393,22 @@ inline void accept(int rule, char* tok, char* p) {
     std::fprintf(stderr, "--accepting rule at line %d (\"%s\")\n", trace_line[rule], yytext);
 }
 
-inline void count_line() { ++curr_lineno; }
+// Counts the newline at p: the next line starts after it.
+inline void count_line(const char* newline) {
+  ++curr_lineno;
+  line_start = address(newline) + 1;
+}
 
 inline int error(const char* msg) {
   vorn_yylval.error_msg = msg;
   return ERROR;
 }
 
-bool inside_opening() { return start_condition == STRING || start_condition == COMMENT; }
-
 // Places for reports (see vorn_token_place).
 constexpr int at_end = -1;      // token_condition of the end of the input
 int token_condition = INITIAL;  // the start condition in which the last token was matched
 
-long long column_at(const char* p) {
-  return static_cast<long long>(address(p) - line_start_at(p, curr_lineno)) + 1;
-}
+long long column_at(const char* p) { return static_cast<long long>(address(p) - line_start) + 1; }
 
 // The place of the `length` bytes at p, on the line being scanned.
 TokenPlace place_at(const char* p, long long length) {
@@ -580,13 +531,16 @@ constexpr PackedKeywords packed_keywords;
 
 // For each letter from 'a' to 'z', the range of `keywords` (which are in alphabetical order)
 // that begin with it: first[letter] up to first[letter + 1].
+// lengths[letter] has bit n set when one of them is n bytes long.
 struct KeywordsByInitial {
   int first[27];
-  constexpr KeywordsByInitial() : first() {
+  unsigned lengths[26];
+  constexpr KeywordsByInitial() : first(), lengths() {
     int k = 0;
     for (int letter = 0; letter < 26; ++letter) {
       first[letter] = k;
-      while (k < keyword_count && keywords[k].text[0] - 'a' == letter) ++k;
+      for (; k < keyword_count && keywords[k].text[0] - 'a' == letter; ++k)
+        lengths[letter] |= 1u << text_length(keywords[k].text);
     }
     first[26] = k;
   }
@@ -599,8 +553,8 @@ const Keyword* find_keyword(const char* s, int len) {
   if (len < 2 || len > 8) return nullptr;
   unsigned initial = static_cast<unsigned>((s[0] | 0x20) - 'a');
   if (initial >= 26) return nullptr;
+  if ((keywords_by_initial.lengths[initial] & (1u << len)) == 0) return nullptr;
   int first = keywords_by_initial.first[initial], last = keywords_by_initial.first[initial + 1];
-  if (first == last) return nullptr;
   uint64_t word = pack_lower(s, len);
   for (int i = first; i < last; ++i) {
     if (packed_keywords.text[i] != word || packed_keywords.length[i] != len) continue;
@@ -684,7 +638,7 @@ int match_initial(char* tok, int c) {
   switch (c) {
     case '\n':
       accept(1, tok, tok + 1);
-      count_line();
+      count_line(tok);
       return keep_going;
     case ' ': case '\t': case '\v': case '\f': case '\r':
       accept(2, tok, run(tok, tok + 1, blank, false));
@@ -718,7 +672,7 @@ int match_initial(char* tok, int c) {
 inline char* skip_blanks_and_newlines(char* p) {
   for (;;) {
     if (*p == '\n') {
-      count_line();
+      count_line(p);
       ++p;
     } else if (in_class(*p, blank)) {
       p = in_class(p[1], blank) ? span(p + 2, blank) : p + 1;
@@ -750,7 +704,7 @@ int match_comment(char* tok, int c) {
   switch (c) {
     case '\n':
       accept(14, tok, p);
-      count_line();
+      count_line(tok);
       break;
     case '(':
       if (peek(tok, p) != '*') return accept(12, tok, p), keep_going;
@@ -772,7 +726,7 @@ int match_comment(char* tok, int c) {
 int match_line_comment(char* tok, int c) {
   if (c == '\n') {
     accept(5, tok, tok + 1);
-    count_line();
+    count_line(tok);
     start_condition = INITIAL;
   } else {
     accept(4, tok, run(tok, tok + 1, line_text, true));
@@ -829,7 +783,7 @@ int match_escape(char* tok) {
     case 't': accept(45, tok, p); return append_escaped('\t');
     case 'b': accept(46, tok, p); return append_escaped('\b');
     case 'f': accept(47, tok, p); return append_escaped('\f');
-    case '\n': accept(51, tok, p); count_line(); return append_escaped('\n');
+    case '\n': accept(51, tok, p); count_line(p - 1); return append_escaped('\n');
     default: accept(50, tok, p); return append_escaped(static_cast<char>(c));
   }
 }
@@ -855,7 +809,7 @@ int match_string(char* tok, int c) {
       return close_string();
     case '\n':
       accept(42, tok, tok + 1);
-      count_line();
+      count_line(tok);
       start_condition = INITIAL;
       return error("Unterminated string constant");
     case '\\':
@@ -881,7 +835,7 @@ void skip_escape(char* tok) {
   if (c == 0) look_past_nul(tok, p);
   if (c == '\n') {
     accept(56, tok, p);
-    return count_line();
+    return count_line(p - 1);
   }
   accept(55, tok, p);
 }
@@ -895,7 +849,7 @@ int match_string_error(char* tok, int c) {
       break;
     case '\n':
       accept(54, tok, tok + 1);
-      count_line();
+      count_line(tok);
       start_condition = INITIAL;
       break;
     case '\\':
@@ -945,19 +899,23 @@ int vorn_yylex() {
   for (;;) {
     token_condition = start_condition;
     int token = scan();
-    if (token != keep_going) return token;
+    if (token == keep_going) continue;
+    scanner_places.at_match =
+        token_condition != STRING && token_condition != COMMENT && token_condition != at_end;
+    return token;
   }
 }
 
 void vorn_lex_reset() {
   start_condition = INITIAL;
   token_condition = at_end;
+  scanner_places.at_match = false;
   if (current_buffer == nullptr) return;
   yy_flush_buffer(current_buffer);
   restart_places();
 }
 
-TokenPlace vorn_token_place() {
+TokenPlace vorn_other_token_place() {
   if (token_condition == STRING || token_condition == COMMENT) {
     TokenPlace place = opening_place(0);
     bool one_line = curr_lineno == place.line;

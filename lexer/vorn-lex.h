@@ -9,8 +9,10 @@
 // 8192 bytes; its operations (`yy_create_buffer` and the others) are declared at the end.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
+#include "driver/handle_flags.h"
 #include "tables/stringtab.h"
 
 // Token codes. 0 is the end of the input, a single-character token is its own byte value.
@@ -82,12 +84,32 @@ struct TokenPlace {
   long long length;       // its bytes on `line`; -1 when it runs on past the end of the line
 };
 
+// What the scanner keeps for vorn_token_place, which alone reads it: the addresses that the
+// file's first byte and the first byte of the line being scanned would have in the buffer (a
+// refill shifts them along with the bytes), and whether the last token stands where its match
+// yytext does (not a string constant, not a lexical error of a string or a comment, not the end).
+struct ScannerPlaces {
+  uintptr_t file_origin = 0;
+  uintptr_t line_start = 0;
+  bool at_match = false;
+};
+extern ScannerPlaces scanner_places;
+
+// vorn_token_place of a token that does not stand where its match does.
+TokenPlace vorn_other_token_place();
+
 // The place of the token that vorn_yylex returned last. A string constant, and the lexical
 // error of a string or a comment, stand where the string or comment opens; the end of the input
 // (token 0) is an empty token after the last byte. Lines are those of curr_lineno; offsets
 // count from the last vorn_lex_reset, so they are offsets in the file when the scanner was reset
-// before it.
-TokenPlace vorn_token_place();
+// before it. Called for every token the parser reads, so the common case is inline.
+inline TokenPlace vorn_token_place() {
+  if (!scanner_places.at_match) return vorn_other_token_place();
+  uintptr_t start = scanner_places.line_start;
+  return TokenPlace{curr_lineno,
+                    static_cast<long long>(reinterpret_cast<uintptr_t>(yytext) - start) + 1,
+                    static_cast<long long>(start - scanner_places.file_origin), yyleng};
+}
 
 // The function that fills the buffer: it stores at most `max` bytes at `buf` and returns their
 // number, 0 at the end of the input. The default reads from `fin`; tests install others to cut

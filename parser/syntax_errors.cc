@@ -218,18 +218,6 @@ LexicalError lexical_error(const ErrorTokens& tokens, const LineWindow& source) 
   return report;
 }
 
-void scan_token(Token& token, int code, int line) {
-  token.code = code;
-  token.value = vorn_yylval;
-  token.line = line;
-  token.place = vorn_token_place();
-  token.byte = 0;
-  if (code == ERROR && (token.value.error_msg[0] == 0 || token.value.error_msg[1] == 0)) {
-    token.byte = token.value.error_msg[0];  // the scanner reuses the text of invalid characters
-    token.value.error_msg = nullptr;
-  }
-}
-
 std::string token_in_words(const Token& token) {
   switch (token.code) {
     case 0: return "end of file";

@@ -21,7 +21,17 @@ struct Token {
 
 // Makes `token` the one that vorn_yylex just returned (code) and left in vorn_yylval, at `line`;
 // its `reported` is left to the caller.
-void scan_token(Token& token, int code, int line);
+inline void scan_token(Token& token, int code, int line) {
+  token.code = code;
+  token.value = vorn_yylval;
+  token.line = line;
+  token.place = vorn_token_place();
+  token.byte = 0;
+  if (code == ERROR && (token.value.error_msg[0] == 0 || token.value.error_msg[1] == 0)) {
+    token.byte = token.value.error_msg[0];  // the scanner reuses the text of invalid characters
+    token.value.error_msg = nullptr;
+  }
+}
 
 // The token as a user names it: "name 'x'", "type 'Int'", "integer 42", "string \"a\"",
 // "boolean true", "keyword 'fi'", "'<-'", "end of file".

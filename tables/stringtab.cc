@@ -14,7 +14,6 @@
 namespace {
 
 constexpr size_t huge_page = 2 * 1024 * 1024;
-constexpr size_t large_block = 128 * 1024;
 constexpr size_t first_chunk = 16 * 1024;
 
 size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
@@ -22,7 +21,7 @@ size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / hu
 size_t next_chunk_size(size_t last, size_t needed) {
   size_t size = last == 0 ? first_chunk : 2 * last;
   while (size < needed) size *= 2;
-  return size < large_block ? size : huge_page;
+  return size < huge_page ? size : huge_page;
 }
 
 // Large blocks given back, kept for the next request of the same size: the tables' vectors grow
@@ -59,7 +58,7 @@ SpareBlocks spare_blocks;
 }  // namespace
 
 void* allocate_table_block(size_t bytes) {
-  if (bytes < large_block) return ::operator new(bytes);
+  if (bytes < huge_page) return ::operator new(bytes);
   size_t size = rounded_to_huge_pages(bytes);
   if (void* spare = spare_blocks.take(size)) return spare;
   void* block = ::operator new(size, std::align_val_t(huge_page));
@@ -70,15 +69,15 @@ void* allocate_table_block(size_t bytes) {
 }
 
 void free_table_block(void* block, size_t bytes) {
-  if (bytes < large_block)
+  if (bytes < huge_page)
     ::operator delete(block);
   else if (!spare_blocks.keep(block, rounded_to_huge_pages(bytes)))
     ::operator delete(block, std::align_val_t(huge_page));
 }
 
 // Chunks start small, so that a short program costs little, and double while they stay below
-// the large blocks; then they take a whole huge page, which is zeroed in one go when first
-// touched and so is better used in full. A chunk starts at an address aligned for any object.
+// a huge page; then they take a whole huge page, which is zeroed in one go when first touched
+// and so is better used in full. A chunk starts at an address aligned for any object.
 void* TableArena::allocate_in_new_chunk(size_t size, size_t align) {
   if (size > huge_page / 8) return ::operator new(size);
   chunk_size = next_chunk_size(chunk_size, size + align);

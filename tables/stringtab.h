@@ -81,8 +81,9 @@ T* make_permanent(Args&&... args) {
   return new (permanent_allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
 }
 
-// Blocks for the tables' hash indexes. Large blocks come from memory that the system may back
-// with huge pages: the tables grow to megabytes, and first touches of small pages are costly.
+// Blocks for the tables' hash indexes. Blocks of a huge page or more come from memory that the
+// system may back with huge pages: the tables grow to megabytes, and first touches of small pages
+// are costly. A smaller block is an ordinary one: a huge page would be resident in full for it.
 void* allocate_table_block(size_t bytes);
 void free_table_block(void* block, size_t bytes);
 
