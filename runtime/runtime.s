@@ -79,6 +79,8 @@ _heap_lo:	.word	0			# start of the heap region
 _heap_top:	.word	0			# end of the memory the heap has taken
 _heap_alloc:	.word	0			# next free byte of the current space
 _heap_end:	.word	0			# end of the current space
+_alloc_end:	.word	0			# _heap_end, or 0 while the collector runs
+						# before every allocation (_MemMgr_TEST)
 _gc_semi:	.word	0			# size of one semispace
 _gc_cur:	.word	0			# start of the current space
 _gc_other:	.word	0			# start of the other (free) space
@@ -619,24 +621,27 @@ _heap_region:
 
 #
 # _alloc: allocates $t0 bytes (a multiple of 4, the -1 word included) and writes the -1 word.
-# Object.copy does the same as its first part in place.
 # Returns $v0 = the address after the -1 word, where the object goes. $a0 is kept as a root:
 # when a collection moves it, $a0 refers to the new place. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # When _MemMgr_TEST is set, the collector runs before every allocation.
+# The routines that allocate most (Object.copy, _new_int, _new_string) do the part before
+# _alloc_collect in place, and call _alloc_collect when it finds no room.
 #
 _alloc:
-	lw	$t1 _MemMgr_TEST
-	bnez	$t1 _alloc_collect
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
-	lw	$t2 _heap_end
+	lw	$t2 _alloc_end
 	bgtu	$t1 $t2 _alloc_collect
-_alloc_take:
 	sw	$t1 _heap_alloc
 	li	$t2 -1
 	sw	$t2 0($v0)
 	addiu	$v0 $v0 4
 	jr	$ra
+
+#
+# _alloc_collect: the rest of _alloc, when _alloc_end leaves no room for the $t0 bytes: runs the
+# collector, then allocates them, or stops with "out of memory".
+#
 _alloc_collect:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
@@ -644,25 +649,46 @@ _alloc_collect:
 	move	$a1 $t0
 	lw	$t1 _MemMgr_COLLECTOR
 	jalr	$t1
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	lw	$t0 _alloc_request
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
 	lw	$t2 _heap_end
-	bleu	$t1 $t2 _alloc_take
-	j	_out_of_memory
+	bgtu	$t1 $t2 _out_of_memory
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+	jr	$ra
+
+#
+# _alloc_limit: sets _alloc_end after the collector set up or changed the heap. Changes $t0, $t1.
+#
+_alloc_limit:
+	lw	$t0 _heap_end
+	lw	$t1 _MemMgr_TEST
+	beqz	$t1 _alloc_limit_set
+	move	$t0 $zero
+_alloc_limit_set:
+	sw	$t0 _alloc_end
+	jr	$ra
 
 #
 # _new_int: a new Int object holding the value $a2. Returns it in $v0; $a0 is kept as a root
 # (see _alloc). Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 _new_int:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
-	sw	$a2 _ni_value
-	li	$t0 20				# -1 word, three header words, the value
-	jal	_alloc
+	lw	$v0 _heap_alloc
+	addiu	$t1 $v0 20			# -1 word, three header words, the value
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _new_int_collect
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+_new_int_fill:
 	la	$t0 Int_protObj
 	lw	$t1 0($t0)
 	sw	$t1 0($v0)
@@ -670,42 +696,60 @@ _new_int:
 	sw	$t1 4($v0)
 	lw	$t1 8($t0)
 	sw	$t1 8($v0)
-	lw	$t1 _ni_value
-	sw	$t1 12($v0)
+	sw	$a2 12($v0)
+	jr	$ra
+_new_int_collect:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	sw	$a2 _ni_value
+	li	$t0 20
+	jal	_alloc_collect
+	lw	$a2 _ni_value
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
-	jr	$ra
+	b	_new_int_fill
 
 #
 # _new_string: a new String object of length $a2 whose characters are all NUL, with a new Int
 # for its length. Returns it in $v0; $a0 is kept as a root (see _alloc).
 # Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# When the heap has room for both, the Int and the String are allocated together in place, the
+# Int first, as the two allocations would have placed them.
 #
 _new_string:
-	addiu	$sp $sp -8
-	sw	$ra 4($sp)
-	sw	$zero 8($sp)
-	sw	$a2 _ns_size
-	jal	_new_int
-	sw	$v0 8($sp)			# the length, kept as a root
-	lw	$t0 _ns_size
-	addiu	$t0 $t0 4
-	srl	$t0 $t0 2
-	addiu	$t0 $t0 4			# size in words: 4 + (length + 4) / 4
-	sw	$t0 _ns_size
-	addiu	$t0 $t0 1
-	sll	$t0 $t0 2			# bytes, the -1 word included
-	jal	_alloc
+	addiu	$t3 $a2 4
+	srl	$t3 $t3 2
+	addiu	$t3 $t3 4			# size in words: 4 + (length + 4) / 4
+	sll	$t4 $t3 2
+	lw	$v0 _heap_alloc
+	addu	$t1 $v0 $t4
+	addiu	$t1 $t1 24			# the Int's 20 bytes, the String's -1 word
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _new_string_collect
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	sw	$t2 20($v0)
+	addiu	$v0 $v0 4
+	la	$t0 Int_protObj
+	lw	$t1 0($t0)
+	sw	$t1 0($v0)
+	li	$t1 4
+	sw	$t1 4($v0)
+	lw	$t1 8($t0)
+	sw	$t1 8($v0)
+	sw	$a2 12($v0)
+	move	$t6 $v0				# the length
+	addiu	$v0 $v0 20
+_new_string_fill:
 	la	$t0 String_protObj
 	lw	$t1 0($t0)
 	sw	$t1 0($v0)
-	lw	$t1 _ns_size
-	sw	$t1 4($v0)
+	sw	$t3 4($v0)
 	lw	$t2 8($t0)
 	sw	$t2 8($v0)
-	lw	$t2 8($sp)
-	sw	$t2 12($v0)
-	sll	$t1 $t1 2			# clear the characters
+	sw	$t6 12($v0)
+	sll	$t1 $t3 2			# clear the characters
 	addu	$t1 $v0 $t1
 	addiu	$t2 $v0 16
 _new_string_clear:
@@ -714,9 +758,23 @@ _new_string_clear:
 	addiu	$t2 $t2 4
 	b	_new_string_clear
 _new_string_done:
+	jr	$ra
+_new_string_collect:
+	addiu	$sp $sp -8
+	sw	$ra 4($sp)
+	sw	$zero 8($sp)
+	sw	$t3 _ns_size
+	jal	_new_int
+	sw	$v0 8($sp)			# the length, kept as a root
+	lw	$t0 _ns_size
+	addiu	$t0 $t0 1
+	sll	$t0 $t0 2			# bytes, the -1 word included
+	jal	_alloc
+	lw	$t3 _ns_size
+	lw	$t6 8($sp)
 	lw	$ra 4($sp)
 	addiu	$sp $sp 8
-	jr	$ra
+	b	_new_string_fill
 
 #
 # _copy_bytes: copies $a2 bytes from $a1 to $a3; word by word while both are word-aligned.
@@ -783,7 +841,7 @@ _copy_words_done:
 
 #
 # _NoGC_Init: sets up a heap of _NOGC_FIRST bytes (less when the limit is lower).
-# Changes $t0, $v0, $v1, $a0, $a2, $a3.
+# Changes $t0, $t1, $v0, $v1, $a0-$a3.
 #
 _NoGC_Init:
 	addiu	$sp $sp -4
@@ -799,6 +857,7 @@ _NoGC_Init_size:
 	sw	$v0 _stat_mark
 	addu	$v0 $v0 $a1
 	sw	$v0 _heap_end
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
@@ -850,7 +909,7 @@ _NoGC_Collect_done:
 
 #
 # _GenGC_Init: sets up two semispaces of _GC_FIRST_SEMI bytes each (less when the limit is
-# lower). Changes $t0, $v0, $v1, $a0-$a3.
+# lower). Changes $t0, $t1, $v0, $v1, $a0-$a3.
 #
 _GenGC_Init:
 _ScnGC_Init:
@@ -873,6 +932,7 @@ _GenGC_Init_size:
 	addu	$t0 $v0 $t0
 	sw	$t0 _heap_end
 	sw	$t0 _gc_other
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
@@ -1168,21 +1228,19 @@ Object.copy:
 	lw	$t0 4($a0)			# size in words
 	addiu	$t0 $t0 1
 	sll	$t0 $t0 2			# bytes, the -1 word included
-	lw	$t1 _MemMgr_TEST
-	bnez	$t1 _copy_by_alloc
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
-	lw	$t2 _heap_end
-	bgtu	$t1 $t2 _copy_by_alloc
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _copy_collect
 	sw	$t1 _heap_alloc
 	li	$t2 -1
 	sw	$t2 0($v0)
 	addiu	$v0 $v0 4
 	b	_copy_object
-_copy_by_alloc:
+_copy_collect:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	jal	_alloc
+	jal	_alloc_collect
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 _copy_object:
