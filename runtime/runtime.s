@@ -1074,16 +1074,19 @@ _gc_grow_done:
 	jr	$ra
 
 #
-# _gc_evacuate: Cheney's copy. Forwards every stack word between $sp and _stack_top, then scans
+# _gc_evacuate: Cheney's copy. Forwards every stack word above $sp up to _stack_top, then scans
 # the copied objects in order and forwards their reference fields. From-space is [$a0, $a1),
 # to-space starts at $a2. Returns $v0 = the end of the copied objects.
 # Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
+# Forwarding a word: when it refers to a from-space object (see the roots above), the word is
+# replaced by the object's new address, the object being copied to $s2 on its first visit and
+# its new address left behind in it; any other word is left as it is. This is done in the loop
+# itself, without calls: a collection visits every word of the stack and of the live objects.
 # Registers while it runs: $s0 lowest object address in from-space, $s1 end of from-space,
-# $s2 next free byte of to-space, $s3 scan pointer, $s4-$s6 the Int, Bool and String tags.
+# $s2 next free byte of to-space, $s3 scan pointer, $s4-$s6 the Int, Bool and String tags,
+# $t3 = -1, $t4 = _GC_FORWARDED, [$t5, $t6) the words left to forward.
 #
 _gc_evacuate:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
 	addiu	$s0 $a0 4
 	move	$s1 $a1
 	move	$s2 $a2
@@ -1091,15 +1094,43 @@ _gc_evacuate:
 	lw	$s4 _int_tag
 	lw	$s5 _bool_tag
 	lw	$s6 _string_tag
+	li	$t3 -1
+	li	$t4 _GC_FORWARDED
 	addiu	$t5 $sp 4			# the stack roots
 	lw	$t6 _stack_top
-_gc_evacuate_roots:
-	bgtu	$t5 $t6 _gc_evacuate_scan
+	addiu	$t6 $t6 4
+_gc_evacuate_words:
+	bgeu	$t5 $t6 _gc_evacuate_scan
 	lw	$a0 0($t5)
-	jal	_gc_forward
-	sw	$v0 0($t5)
 	addiu	$t5 $t5 4
-	b	_gc_evacuate_roots
+	bltu	$a0 $s0 _gc_evacuate_words
+	bgeu	$a0 $s1 _gc_evacuate_words
+	andi	$t0 $a0 3
+	bnez	$t0 _gc_evacuate_words
+	lw	$t0 -4($a0)
+	bne	$t0 $t3 _gc_evacuate_words
+	lw	$t0 0($a0)
+	bne	$t0 $t4 _gc_evacuate_copy
+	lw	$v0 4($a0)			# moved already: its new address
+	sw	$v0 -4($t5)
+	b	_gc_evacuate_words
+_gc_evacuate_copy:
+	lw	$t1 4($a0)			# size in words
+	sll	$t1 $t1 2
+	addu	$t2 $s2 $t1
+	addiu	$t2 $t2 4			# the end of the copy, the -1 word included
+	addiu	$a1 $a0 -4
+	addiu	$v0 $s2 4			# the new address
+_gc_evacuate_copy_word:
+	lw	$t0 0($a1)
+	sw	$t0 0($s2)
+	addiu	$a1 $a1 4
+	addiu	$s2 $s2 4
+	bne	$s2 $t2 _gc_evacuate_copy_word
+	sw	$t4 0($a0)			# leave the forwarding address behind
+	sw	$v0 4($a0)
+	sw	$v0 -4($t5)
+	b	_gc_evacuate_words
 _gc_evacuate_scan:
 	bgeu	$s3 $s2 _gc_evacuate_done
 	addiu	$t7 $s3 4			# the object
@@ -1113,55 +1144,11 @@ _gc_evacuate_scan:
 	addiu	$t5 $t7 12			# first field
 	sll	$t6 $t8 2
 	addu	$t6 $t7 $t6			# end of the fields
-	bne	$t9 $s6 _gc_evacuate_fields
+	bne	$t9 $s6 _gc_evacuate_words
 	addiu	$t6 $t7 16			# a String: only its length
-_gc_evacuate_fields:
-	bgeu	$t5 $t6 _gc_evacuate_scan
-	lw	$a0 0($t5)
-	jal	_gc_forward
-	sw	$v0 0($t5)
-	addiu	$t5 $t5 4
-	b	_gc_evacuate_fields
+	b	_gc_evacuate_words
 _gc_evacuate_done:
 	move	$v0 $s2
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
-
-#
-# _gc_forward: $a0 = any word. Returns $v0 = the word to store in its place: the new address of
-# a from-space object (copying it to $s2 on its first visit and leaving the new address behind),
-# or the word itself when it does not refer to a from-space object.
-# Changes $t0-$t4, $v0, $v1, $a1-$a3, $s2.
-#
-_gc_forward:
-	move	$v0 $a0
-	bltu	$a0 $s0 _gc_forward_done
-	bgeu	$a0 $s1 _gc_forward_done
-	andi	$t0 $a0 3
-	bnez	$t0 _gc_forward_done
-	lw	$t0 -4($a0)
-	li	$t1 -1
-	bne	$t0 $t1 _gc_forward_done
-	lw	$t0 0($a0)
-	li	$t1 _GC_FORWARDED
-	bne	$t0 $t1 _gc_forward_copy
-	lw	$v0 4($a0)
-	jr	$ra
-_gc_forward_copy:
-	lw	$a2 4($a0)			# size in words
-	addiu	$a2 $a2 1			# and the -1 word
-	addiu	$a1 $a0 -4
-	move	$a3 $s2
-	addiu	$v0 $s2 4			# the new address
-	move	$t4 $ra
-	jal	_copy_words
-	move	$ra $t4
-	move	$s2 $a3
-	li	$t1 _GC_FORWARDED		# leave the forwarding address behind
-	sw	$t1 0($a0)
-	sw	$v0 4($a0)
-_gc_forward_done:
 	jr	$ra
 
 #
