@@ -710,8 +710,10 @@ _new_int_collect:
 	b	_new_int_fill
 
 #
-# _new_string: a new String object of length $a2 whose characters are all NUL, with a new Int
-# for its length. Returns it in $v0; $a0 is kept as a root (see _alloc).
+# _new_string: a new String object of length $a2, with a new Int for its length, for the caller
+# to write its $a2 characters into: they are left as the heap held them; the NUL after them and
+# the bytes up to the end of the object are 0. Returns it in $v0; $a0 is kept as a root (see
+# _alloc).
 # Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # When the heap has room for both, the Int and the String are allocated together in place, the
 # Int first, as the two allocations would have placed them.
@@ -749,15 +751,9 @@ _new_string_fill:
 	lw	$t2 8($t0)
 	sw	$t2 8($v0)
 	sw	$t6 12($v0)
-	sll	$t1 $t3 2			# clear the characters
+	sll	$t1 $t3 2			# the word of the terminating NUL
 	addu	$t1 $v0 $t1
-	addiu	$t2 $v0 16
-_new_string_clear:
-	beq	$t2 $t1 _new_string_done
-	sw	$zero 0($t2)
-	addiu	$t2 $t2 4
-	b	_new_string_clear
-_new_string_done:
+	sw	$zero -4($t1)
 	jr	$ra
 _new_string_collect:
 	addiu	$sp $sp -8
@@ -784,55 +780,26 @@ _copy_bytes:
 	or	$t0 $a1 $a3
 	andi	$t0 $t0 3
 	bnez	$t0 _copy_bytes_tail
+	slti	$t0 $a2 4
+	bnez	$t0 _copy_bytes_tail
 _copy_bytes_words:
-	blt	$a2 4 _copy_bytes_tail
 	lw	$t0 0($a1)
 	sw	$t0 0($a3)
 	addiu	$a1 $a1 4
 	addiu	$a3 $a3 4
 	addiu	$a2 $a2 -4
-	b	_copy_bytes_words
+	slti	$t0 $a2 4
+	beqz	$t0 _copy_bytes_words
 _copy_bytes_tail:
 	blez	$a2 _copy_bytes_done
+_copy_bytes_byte:
 	lbu	$t0 0($a1)
 	sb	$t0 0($a3)
 	addiu	$a1 $a1 1
 	addiu	$a3 $a3 1
 	addiu	$a2 $a2 -1
-	b	_copy_bytes_tail
+	bgtz	$a2 _copy_bytes_byte
 _copy_bytes_done:
-	jr	$ra
-
-#
-# _copy_words: copies $a2 words from $a1 to $a3, four at a time after the odd ones; leaves $a1
-# and $a3 after the words copied. Changes $a1-$a3, $t0-$t2, $v1.
-#
-_copy_words:
-	andi	$t0 $a2 3
-	srl	$a2 $a2 2
-	beqz	$t0 _copy_words_fours
-_copy_words_one:
-	lw	$t1 0($a1)
-	sw	$t1 0($a3)
-	addiu	$a1 $a1 4
-	addiu	$a3 $a3 4
-	addiu	$t0 $t0 -1
-	bnez	$t0 _copy_words_one
-_copy_words_fours:
-	beqz	$a2 _copy_words_done
-	lw	$t0 0($a1)
-	lw	$t1 4($a1)
-	lw	$t2 8($a1)
-	lw	$v1 12($a1)
-	sw	$t0 0($a3)
-	sw	$t1 4($a3)
-	sw	$t2 8($a3)
-	sw	$v1 12($a3)
-	addiu	$a1 $a1 16
-	addiu	$a3 $a3 16
-	addiu	$a2 $a2 -1
-	b	_copy_words_fours
-_copy_words_done:
 	jr	$ra
 
 #
@@ -1208,13 +1175,12 @@ _gc_check_bad:
 # contents. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # Nearly every allocation of a program goes through here (each Int a computation makes is a
 # copy), and calls are what an engine runs slowest: when the heap has room and no collection
-# is due, the allocation is done in place (the fast path of _alloc) and _copy_words returns to
-# the caller directly.
+# is due, the allocation is done in place (the fast path of _alloc), and so is the copy.
 #
 Object.copy:
 	lw	$t0 4($a0)			# size in words
-	addiu	$t0 $t0 1
-	sll	$t0 $t0 2			# bytes, the -1 word included
+	sll	$t0 $t0 2
+	addiu	$t0 $t0 4			# bytes, the -1 word included
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
 	lw	$t2 _alloc_end
@@ -1223,19 +1189,35 @@ Object.copy:
 	li	$t2 -1
 	sw	$t2 0($v0)
 	addiu	$v0 $v0 4
-	b	_copy_object
+_copy_object:					# $t1 = the end of the new object
+	lw	$t2 0($a0)			# the three header words
+	sw	$t2 0($v0)
+	lw	$t2 4($a0)
+	sw	$t2 4($v0)
+	lw	$t2 8($a0)
+	sw	$t2 8($v0)
+	addiu	$a1 $a0 12
+	addiu	$a3 $v0 12
+	beq	$a3 $t1 _copy_done
+_copy_attribute:
+	lw	$t2 0($a1)
+	sw	$t2 0($a3)
+	addiu	$a1 $a1 4
+	addiu	$a3 $a3 4
+	bne	$a3 $t1 _copy_attribute
+_copy_done:
+	move	$a0 $v0
+	jr	$ra
 _copy_collect:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
 	jal	_alloc_collect
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
-_copy_object:
-	lw	$a2 4($a0)			# $a0 may have moved: read it there
-	move	$a1 $a0
-	move	$a3 $v0
-	move	$a0 $v0
-	j	_copy_words
+	lw	$t1 4($a0)			# $a0 may have moved: read it there
+	sll	$t1 $t1 2
+	addu	$t1 $v0 $t1
+	b	_copy_object
 
 #
 # Object.abort: $a0 = the receiver. Prints "abort() called from class {class}" with the
