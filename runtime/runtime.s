@@ -773,13 +773,31 @@ _new_string_collect:
 	b	_new_string_fill
 
 #
-# _copy_bytes: copies $a2 bytes from $a1 to $a3; word by word while both are word-aligned.
+# _copy_bytes: copies $a2 bytes from $a1 to $a3; four words at a time, then word by word, while
+# both are word-aligned.
 # Changes $a1-$a3, $t0.
 #
 _copy_bytes:
 	or	$t0 $a1 $a3
 	andi	$t0 $t0 3
 	bnez	$t0 _copy_bytes_tail
+	slti	$t0 $a2 16
+	bnez	$t0 _copy_bytes_last_words
+_copy_bytes_fours:
+	lw	$t0 0($a1)
+	sw	$t0 0($a3)
+	lw	$t0 4($a1)
+	sw	$t0 4($a3)
+	lw	$t0 8($a1)
+	sw	$t0 8($a3)
+	lw	$t0 12($a1)
+	sw	$t0 12($a3)
+	addiu	$a1 $a1 16
+	addiu	$a3 $a3 16
+	addiu	$a2 $a2 -16
+	slti	$t0 $a2 16
+	beqz	$t0 _copy_bytes_fours
+_copy_bytes_last_words:
 	slti	$t0 $a2 4
 	bnez	$t0 _copy_bytes_tail
 _copy_bytes_words:
