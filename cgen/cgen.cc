@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "cgen/line_marks.h"
 #include "driver/handle_flags.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
@@ -455,6 +456,7 @@ void CgenNode::code_init_ref(std::ostream& s) { emit_init_ref(name, s); }
 
 void CgenClassTable::code() {
   AsmOutput output(stream);
+  line_marks::begin_program();
   trace("coding global data");
   code_global_data();
   trace("choosing gc");
@@ -486,6 +488,7 @@ void CgenClassTable::code() {
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
+  line_marks::end_program(stream);
   output.finish();
 }
 
@@ -1113,6 +1116,7 @@ void function_prologue(int n, std::ostream& s) {
   emit_store("$fp", n + 3, "$sp", s);
   emit_store("$s0", n + 2, "$sp", s);
   emit_store("$ra", n + 1, "$sp", s);
+  line_marks::frame_ready(s);
   emit_addiu("$fp", "$sp", 4, s);
   emit_move("$s0", "$a0", s);
   if (cgen_Memmgr != 0)
@@ -1136,6 +1140,7 @@ void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
   int m = num_formals();
   CgenEnvironment body(env, formals, n);
   CgenEnvironment* body_env = &body;
+  line_marks::begin_body(env->class_name, name, env->filename, line_number, n);
   emit_method_label_def(env->class_name, name, s);
   function_prologue(n, s);
   if (cgen_Memmgr_Debug == 1) {
@@ -1167,6 +1172,7 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
   AsmBuffer* outer = AsmBuffer::active;
   AsmBuffer::active = &body;
   int first_label = CgenEnvironment::next_label;
+  line_marks::Checkpoint first_mark = line_marks::checkpoint();
   std::set<int> far;
   for (;;) {
     body.clear();
@@ -1176,6 +1182,7 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
     if (far.size() == known) break;
     set_long_branch_labels(far);
     CgenEnvironment::next_label = first_label;
+    line_marks::rewind(first_mark);
   }
   if (!far.empty()) set_long_branch_labels({});
   AsmBuffer::active = outer;
@@ -1235,6 +1242,7 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   emit_class_label_def(name, "_init", s);
   int n = count_init_temporaries();
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
+  line_marks::begin_body(name, nullptr, filename, line_number, n);
   function_prologue(n, s);
   if (this != class_table->root()) emit_init(parent, s);
   CgenEnvClassLevel class_level = class_environment(env);
@@ -1307,6 +1315,7 @@ const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   int active = code_dispatch_start(expr, args, s, env, "    Dispatch to ", name);
   int slot = env->lookup_method(expr->get_type(), name);
   int l = env->label();
@@ -1319,6 +1328,7 @@ const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const ch
 }
 
 const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   int active = code_dispatch_start(expr, args, s, env, "    Static dispatch to ", name);
   int slot = env->lookup_method(type_name, name);
   int l = env->label();
@@ -1406,6 +1416,7 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
 // Tests the branches in decreasing tag order of their types, so that a class is tested before
 // its ancestors; branches of equal tag keep their list order.
 const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   int exit_label = env->label();
   const char* r = expr->code(s, env, "$a0");
   int l = env->label();
@@ -1496,22 +1507,27 @@ const char* binop_int_code(const char* op, Expression left, Expression right, st
 }
 
 const char* plus_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   return binop_int_code("\tadd\t", left, right, s, env);
 }
 
 const char* sub_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   return binop_int_code("\tsub\t", left, right, s, env);
 }
 
 const char* mul_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   return binop_int_code("\tmul\t", left, right, s, env);
 }
 
 const char* divide_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   return binop_int_code("\tdiv\t", left, right, s, env);
 }
 
 const char* neg_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   code_force_dest(operand, s, env, "$a0");
   emit_copy(s);
   emit_fetch_int("$t1", "$a0", s);
@@ -1613,6 +1629,7 @@ const char* code_new_self_type(std::ostream& s, CgenEnvironment* env) {
 }  // namespace
 
 const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  line_marks::LineScope here(line_number);
   if (type_name == SELF_TYPE) return code_new_self_type(s, env);
   emit_load_class_label("$a0", type_name, "_protObj", s);
   emit_copy(s);

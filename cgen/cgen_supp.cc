@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cgen/cgen.h"
+#include "cgen/line_marks.h"
 #include "driver/handle_flags.h"
 
 namespace {
@@ -363,6 +364,7 @@ void emit_move(const char* dest, const char* src, std::ostream& s) {
 }
 
 void emit_neg(const char* dest, const char* src, std::ostream& s) {
+  line_marks::before_trap(s);
   emit_operands("\tneg\t", dest, src, s);
 }
 
@@ -388,6 +390,7 @@ void emit_div(const char* dest, const char* src1, const char* src2, std::ostream
 
 void emit_binop(const char* op, const char* dest, const char* src1, const char* src2,
                 std::ostream& s) {
+  line_marks::before_trap(s);
   Text o(op), d(dest), a(src1), b(src2);
   AsmLine(s, o.size + d.size + a.size + b.size + 3)
       .put(o).put(d).put(' ').put(a).put(' ').put(b).put('\n');
@@ -413,25 +416,39 @@ void emit_sll(const char* dest, const char* src, int amount, std::ostream& s) {
 void emit_jalr(const char* reg, std::ostream& s) {
   Text r(reg);
   AsmLine(s, r.size + 8).lit("\tjalr\t\t").put(r).put('\n');
+  line_marks::after_call(s);
 }
 
 void emit_return(std::ostream& s) { AsmLine(s, 8).lit("\tjr\t$ra\t\n"); }
 
-void emit_copy(std::ostream& s) { emit_jal(runtime_names::object_copy, s); }
+void emit_copy(std::ostream& s) {
+  emit_jal(runtime_names::object_copy, s);
+  line_marks::after_call(s);
+}
 
 void emit_gc_assign(std::ostream& s) { emit_jal(runtime_names::gc_assign, s); }
 
 void emit_equality_test(std::ostream& s) { emit_jal(runtime_names::equality_test, s); }
 
-void emit_case_abort(std::ostream& s) { emit_jal(runtime_names::case_abort, s); }
+void emit_case_abort(std::ostream& s) {
+  emit_jal(runtime_names::case_abort, s);
+  line_marks::after_call(s);
+}
 
-void emit_case_abort2(std::ostream& s) { emit_jal(runtime_names::case_abort2, s); }
+void emit_case_abort2(std::ostream& s) {
+  emit_jal(runtime_names::case_abort2, s);
+  line_marks::after_call(s);
+}
 
-void emit_dispatch_abort(std::ostream& s) { emit_jal(runtime_names::dispatch_abort, s); }
+void emit_dispatch_abort(std::ostream& s) {
+  emit_jal(runtime_names::dispatch_abort, s);
+  line_marks::after_call(s);
+}
 
 void emit_init(Symbol classname, std::ostream& s) {
   Text c(classname);
   AsmLine(s, c.size + 11).lit("\tjal\t").put(c).lit("_init\n");
+  line_marks::after_call(s);
 }
 
 void emit_label_def(int n, std::ostream& s) { emit_numbered_label_def("label", n, s); }
@@ -490,6 +507,7 @@ void emit_store_int(const char* src, const char* obj, std::ostream& s) {
 void emit_gc_check(const char* reg, std::ostream& s) {
   if (!same_register(reg, "$a1")) emit_move("$a1", reg, s);
   emit_jal(runtime_names::gc_check, s);
+  line_marks::after_call(s);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ constexpr const char* heap_start = "heap_start";
 constexpr const char* global_text_labels[] = {"Main_init", "Int_init", "String_init", "Bool_init",
                                               "Main.main"};
 
+// The first word of the table of line marks (cgen/line_marks.h), by which the runtime knows it.
+constexpr int line_table_magic = 1414417494;
+
 // Labels the output defines without declaring them global.
 constexpr const char* class_name_table = "class_nameTab";
 constexpr const char* class_object_table = "class_objTab";

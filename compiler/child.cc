@@ -94,6 +94,16 @@ void hand_files(const ChildRun& run, int capture_write) {
   for (size_t i = 0; i < copies.size(); ++i) dup2(copies[i], run.files[i].first);
 }
 
+// In the child: removes from its environment the variables by which a user tunes qemu
+// (QEMU_STRACE, QEMU_CPU, QEMU_STACK_SIZE...), so that a run does not depend on them.
+void drop_qemu_settings() {
+  std::vector<std::string> names;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::strncmp(*entry, "QEMU_", 5) == 0)
+      names.emplace_back(*entry, std::strcspn(*entry, "="));
+  for (const std::string& name : names) unsetenv(name.c_str());
+}
+
 // In the child: sets it up and executes the program; on failure sends errno to the parent.
 [[noreturn]] void exec_child(const ChildRun& run, pid_t parent, const sigset_t& mask,
                              int capture_write, int error_write) {
@@ -108,6 +118,7 @@ void hand_files(const ChildRun& run, int capture_write) {
   std::vector<char*> argv;
   for (const std::string& arg : run.command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  if (run.no_qemu_settings) drop_qemu_settings();
   execvp(argv[0], argv.data());
   int error = errno;
   ssize_t ignored = write(error_write, &error, sizeof error);

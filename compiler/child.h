@@ -19,6 +19,7 @@ struct ChildRun {
   bool capture = false;   // standard output and error into `output`
   bool no_input = false;  // standard input from /dev/null
   bool engine = false;   // runs a compiled program: writes no core file, dies on a closed pipe
+  bool no_qemu_settings = false;  // the QEMU_ variables of vornc's environment do not reach it
 };
 
 struct ChildResult {

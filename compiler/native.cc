@@ -105,6 +105,7 @@ int run_native(const std::string& text) {
   run.command = {emulator, child_path(tool_input)};
   run.files = {{tool_input, executable}};
   run.engine = true;
+  run.no_qemu_settings = true;
   ChildResult result = run_child(run);
   close(executable);
   if (result.exec_error != 0) return cannot_run(emulator, result.exec_error);

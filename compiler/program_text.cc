@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cgen/line_marks.h"
 #include "compiler/compile.h"
 #include "compiler/spim.h"
 
@@ -63,7 +64,12 @@ bool compile_for_engine(Program program, const char* layer, std::string& text) {
   program->semant();
   if (!int_constants_fit(std::cerr)) return false;
   std::ostringstream code;
+  cgen_line_marks = true;
   program->cgen(code);
+  cgen_line_marks = false;
+  std::ostringstream lines;
+  line_marks::write_line_table(lines);
+  text += lines.str();
   text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
   return true;
 }

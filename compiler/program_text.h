@@ -22,6 +22,7 @@ extern const char linux_layer[];  // "linux.s"
 bool runtime_text(const char* layer, std::string& text);
 
 // Analyzes and generates the program and puts the text the engine of `layer` runs into text:
-// the layer, runtime.s, then the program. False after a message (the runtime unreadable) or
-// the reports of the integer constants no Int holds.
+// the layer, runtime.s, the table of the program's line marks (cgen/line_marks.h) right after
+// the runtime's data, where the runtime looks for it, then the program. False after a message
+// (the runtime unreadable) or the reports of the integer constants no Int holds.
 bool compile_for_engine(Program program, const char* layer, std::string& text);

@@ -127,7 +127,7 @@ class FileParser {
   Formal parse_formal();
   Expression parse_initializer(int line);
   bool expect_feature_end(bool is_method);
-  Slip several_expressions() const;
+  Slip several_expressions(int found) const;
 
   // Expressions, by precedence level.
   Expression parse_expr();
@@ -430,10 +430,11 @@ Features FileParser::parse_features() {
   return features != nullptr ? features : nil_Features();
 }
 
-// The slip of several expressions where one stands, shown by a ';' after the first of them. After
-// a '}' the ';' more likely follows a block whose closing brace is missing, so no note then.
-Slip FileParser::several_expressions() const {
-  return Slip{previous_->code == '}' ? no_token : ';', nullptr, one_expression};
+// The slip of several expressions where one stands, shown by a ';' or a name (the start of a
+// call) after the first of them. After a '}' that token more likely follows a block whose closing
+// brace is missing, so no note then.
+Slip FileParser::several_expressions(int found) const {
+  return Slip{previous_->code == '}' ? no_token : found, nullptr, one_expression};
 }
 
 // The ';' after a method or an attribute.
@@ -468,7 +469,8 @@ Feature FileParser::parse_method() {
   Symbol return_type = expect_type("a type name after ':'");
   if (return_type == nullptr || !expect('{', "'{' to open the method's body")) return nullptr;
   Expression body = parse_expr();
-  if (body == nullptr || !expect('}', "'}' to close the method's body", {several_expressions()}))
+  if (body == nullptr || !expect('}', "'}' to close the method's body",
+                                  {several_expressions(';'), several_expressions(OBJECTID)}))
     return nullptr;
   set_line(line);
   return method(name, formals, return_type, body);
@@ -733,14 +735,15 @@ Expression FileParser::parse_if() {
               {{FI, nullptr, "every 'if' has an 'else' branch"},
                {OBJECTID, "elif",
                 "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'"},
-               several_expressions()}))
+               several_expressions(';')}))
     return nullptr;
   bool else_if = at(IF);
   Expression else_expr = parse_expr();
   if (else_expr == nullptr) return nullptr;
   const char* own_fi = "each 'if' ends with its own 'fi', also an 'if' that follows 'else'";
   if (!expect(FI, "'fi' to close the 'if'",
-              else_if ? Slips{{any_token, nullptr, own_fi}} : Slips{several_expressions()}))
+              else_if ? Slips{{any_token, nullptr, own_fi}}
+                      : Slips{several_expressions(';'), several_expressions(OBJECTID)}))
     return nullptr;
   set_line(line);
   return cond(predicate, then_expr, else_expr);
@@ -753,7 +756,8 @@ Expression FileParser::parse_while() {
   Expression predicate = parse_expr();
   if (predicate == nullptr || !expect(LOOP, "'loop' after the condition")) return nullptr;
   Expression body = parse_expr();
-  if (body == nullptr || !expect(POOL, "'pool' to close the loop", {several_expressions()}))
+  if (body == nullptr || !expect(POOL, "'pool' to close the loop",
+                                  {several_expressions(';'), several_expressions(OBJECTID)}))
     return nullptr;
   set_line(line);
   return loop(predicate, body);

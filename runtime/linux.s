@@ -93,6 +93,7 @@ __start:
 	addu	$sp $s1 $t0
 	move	$a0 $s0
 	la	$a1 _end
+	move	$a2 $s1
 	j	_vorn_start
 _linux_no_stack:
 	li	$a0 1
@@ -240,8 +241,9 @@ _sys_heap_grow:
 #
 # _linux_signal: the handler of the fault signals, entered with $a0 = the signal, $a1 = its
 # siginfo and $a2 = the interrupted context, on the alternate stack. Reports a stack overflow
-# when the interrupted $sp is below the stack, otherwise the fault by the code SPIM gives it.
-# A fault while reporting one ends the program at once with status 1. Does not return.
+# when the interrupted $sp is below the stack, otherwise the fault by the code SPIM gives it,
+# with the interrupted $ra (kept in $t8 until then). A fault while reporting one ends the
+# program at once with status 1. Does not return.
 #
 _linux_signal:
 	lw	$t0 _linux_in_trap
@@ -251,12 +253,13 @@ _linux_signal:
 	move	$t9 $a0
 	lw	$t1 12($a1)			# si_addr
 	lw	$t2 4($a1)			# si_code
-	lw	$a3 280($a2)			# $fp: sc_regs[30] (sc_regs at 40, 8 bytes each)
+	lw	$t8 288($a2)			# $ra: sc_regs[31] (sc_regs at 40, 8 bytes each)
+	lw	$a3 280($a2)			# $fp: sc_regs[30]
 	lw	$t3 272($a2)			# $sp: sc_regs[29]
 	lw	$a1 32($a2)			# the faulting instruction: sc_pc
 	move	$a2 $t3
 	lw	$t0 _linux_stack_base
-	bltu	$a2 $t0 _stack_trap
+	bltu	$a2 $t0 _linux_stack
 	li	$t0 8
 	beq	$t9 $t0 _linux_fpe
 	li	$t0 5
@@ -266,37 +269,43 @@ _linux_signal:
 	li	$t0 10
 	beq	$t9 $t0 _linux_bus
 	li	$a0 10				# SIGILL: reserved instruction
-	j	_machine_trap
+	j	_linux_machine
 _linux_fpe:
 	li	$a0 9				# FPE_INTDIV (1): as SPIM's break
 	li	$t0 2				# FPE_INTOVF
-	bne	$t2 $t0 _machine_trap
+	bne	$t2 $t0 _linux_machine
 	li	$a0 12				# arithmetic overflow
-	j	_machine_trap
+	j	_linux_machine
 _linux_trap:
 	jal	_linux_break_code
 	li	$a0 9				# a break: the divisor check
 	li	$t0 6				# the overflow check of div
-	bne	$v0 $t0 _machine_trap
+	bne	$v0 $t0 _linux_machine
 	li	$a0 12
-	j	_machine_trap
+	j	_linux_machine
 _linux_segv:
 	li	$a0 7				# a data address outside memory
-	bne	$t1 $a1 _machine_trap
+	bne	$t1 $a1 _linux_machine
 	li	$a0 6				# an instruction fetched outside memory
-	j	_machine_trap
+	j	_linux_machine
 _linux_bus:
 	li	$a0 4				# an unaligned load or fetch
-	beq	$t1 $a1 _machine_trap
+	beq	$t1 $a1 _linux_machine
 	lw	$t0 0($a1)
 	srl	$t0 $t0 29
 	li	$t1 5				# opcodes 0x28 to 0x2f: stores
-	bne	$t0 $t1 _machine_trap
+	bne	$t0 $t1 _linux_machine
 	li	$a0 5				# an unaligned store
-	j	_machine_trap
+	j	_linux_machine
 _linux_fault_again:
 	li	$a0 1
 	j	_sys_exit
+_linux_stack:
+	move	$ra $t8
+	j	_stack_trap
+_linux_machine:
+	move	$ra $t8
+	j	_machine_trap
 
 #
 # _linux_break_code: $a1 = the address of the instruction that raised SIGTRAP (or of the branch

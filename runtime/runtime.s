@@ -8,10 +8,10 @@
 # abort routines, the heap check and the reports of runtime errors. What an engine provides sits
 # behind a few labels of its layer:
 #
-#   __start            the entry point: sets up the stack (its bound, and a trap on overflow), the
-#                      trap handlers and a stack of their own, then jumps to _vorn_start with
-#                      $a0 = the environment (a NULL-terminated array of "NAME=VALUE" strings),
-#                      $a1 = the end of the static data, and $sp = the top of the stack
+#   __start            the entry point: sets up the stack (its bound, and a trap on overflow) and
+#                      the trap handlers, then jumps to _vorn_start with $a0 = the environment
+#                      (a NULL-terminated array of "NAME=VALUE" strings), $a1 = the end of the
+#                      static data, $a2 = the lowest address of the stack and $sp = its top
 #   _sys_write         $a0 = stream (1 output, 2 errors), $a1 = address, $a2 = length: writes the
 #                      bytes; returns $v0 = 0 when all were written, otherwise not 0
 #   _sys_read          $a0 = address, $a1 = length: reads standard input; returns $v0 = the bytes
@@ -24,8 +24,10 @@
 #
 # The _sys_ routines change only $v0, $v1, $a0-$a3 (and $at). A layer turns machine traps into a
 # jump to _machine_trap (any exception, by its MIPS exception code) or _stack_trap (the stack
-# outgrew its bound), with $a1 = the address of the faulting instruction, $a2 = $sp and
-# $a3 = $fp at the fault, and $sp on a stack of the layer's own.
+# outgrew its bound), with $a1 = the address of the faulting instruction, $a2 = $sp, $a3 = $fp
+# and $ra as they were at the fault; $sp may be anything (the report moves to a stack of its
+# own). The layers use the program's stack alike, so that a stack overflow stops a program at the
+# same point on both engines: _sys_write and _sys_read may store down to 52 bytes below $sp.
 #
 # Settings come from the environment: VORN_HEAP_LIMIT, the most bytes the heap may take (a
 # decimal number from 1 to 268435456; default 268435456, the largest), and VORN_HEAP_STATS, which
@@ -95,6 +97,7 @@ _in_length:	.word	0
 _in_piece:	.word	0			# the piece of a line being read
 _ii_value:	.word	0
 _in_done:	.word	0			# 1 when the line being read has ended
+_in_newline:	.word	0			# 1 when it ended with a newline
 _in_next:	.word	0			# next unread byte of _in_buf
 _in_end:	.word	0			# end of the bytes read into _in_buf
 _chk_t0:	.word	0			# _gc_check's saved registers
@@ -103,9 +106,20 @@ _stats_wanted:	.word	0			# 1 when the run reports its heap figures
 _stat_collections: .word	0			# collections so far
 _stat_allocated: .word	0			# bytes allocated before _stat_mark
 _stat_mark:	.word	0			# _heap_alloc after the last collection
-_trap_pc:	.word	0			# where the program stopped on a trap, and its $sp
-_trap_sp:	.word	0			# and $fp there
-_trap_fp:	.word	0
+_stack_lo:	.word	0			# lowest address of the stack
+_err_active:	.word	0			# 1 once an error is being reported
+_err_pc:	.word	0			# where the error happened (see _error_start)
+_err_ra:	.word	0			# $ra, $sp and $fp there
+_err_sp:	.word	0
+_err_fp:	.word	0
+_lines:		.word	0			# the line table, 0 when there is none
+_ln_lo:		.word	0			# the program's code: its first address
+_ln_hi:		.word	0			# and its end
+_ln_cache:	.word	0			# the body _ln_body found last,
+_ln_cache_lo:	.word	0			# from its start
+_ln_cache_hi:	.word	0			# to the next body's
+_err_stack:	.space	4092			# where an error is reported
+_err_stack_top:	.word	0
 _digits:	.space	12			# a number in decimal, written from the end
 _in_buf:	.space	4096			# bytes read from standard input
 _IN_BUF_BYTES = 4096				# size of _in_buf
@@ -126,6 +140,12 @@ _msg_abort:	.asciiz	"abort() called from class "
 _msg_output:	.asciiz	"runtime error: cannot write the output\n"
 _msg_colon:	.asciiz	":"
 _msg_sep:	.asciiz	": "
+_msg_at:	.asciiz	"    at "
+_msg_open:	.asciiz	" ("
+_msg_close:	.asciiz	")\n"
+_msg_bt_more:	.asciiz	"    ... "
+_msg_bt_left:	.asciiz	" more\n"
+_msg_range:	.asciiz	"input number out of range"
 _msg_newline:	.asciiz	"\n"
 _env_limit:	.asciiz	"VORN_HEAP_LIMIT="
 _env_stats:	.asciiz	"VORN_HEAP_STATS="
@@ -134,11 +154,13 @@ _msg_stats_alloc: .asciiz " bytes, allocated "
 _msg_stats_coll: .asciiz " bytes, collections "
 
 	.align	2
+_line_table_at:					# the end of the runtime's data (see the runtime errors)
 _GC_FORWARDED = -2				# tag word of an object that has been moved
 _GC_FIRST_SEMI = 65536				# first semispace size, in bytes
 _NOGC_FIRST = 65536				# first heap size without a collector
 _TRAP_OVERFLOW = 12				# exception codes: arithmetic overflow,
 _TRAP_BREAK = 9					# a break (the divisor check of div)
+_LINES_MAGIC = 1414417494			# the first word of a line table
 
 	.globl	Object.copy
 	.globl	Object.abort
@@ -166,13 +188,15 @@ _TRAP_BREAK = 9					# a break (the divisor check of div)
 	.text
 #
 # _vorn_start: the start-up, entered from the layer's __start with $a0 = the environment, $a1 =
-# the end of the static data and $sp = the top of the stack. Records the top of the stack, reads
+# the end of the static data, $a2 = the lowest address of the stack and $sp = its top. Records
+# the bounds of the stack, reads
 # the settings, counts the classes, sets up the heap with the program's initializer routine,
 # makes Main from its prototype, runs Main_init and Main.main on it, and ends with status 0.
 #
 _vorn_start:
 	addiu	$sp $sp -4			# 0($sp) is the next free word
 	sw	$sp _stack_top
+	sw	$a2 _stack_lo
 	sw	$a1 _static_end
 	jal	_take_environment
 	jal	_count_classes
@@ -366,18 +390,6 @@ _cstr_length_done:
 	jr	$ra
 
 #
-# _print_cstr: prints the NUL-terminated text at $a0. Changes $v0, $v1, $a0-$a3.
-#
-_print_cstr:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
-	jal	_cstr_length
-	jal	_write_out
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
-
-#
 # _print_string_obj: prints the characters of the String object in $a0.
 # Changes $v0, $v1, $a0-$a3.
 #
@@ -436,84 +448,515 @@ _print_int:
 	jr	$ra
 
 #
-# Runtime errors. Each prints one line on the standard output and ends the program with
-# status 1.
+# Runtime errors. Each prints its message on the error stream, on a line of its own, and ends
+# the program with status 1. Where the runtime knows the place in the program, the message
+# starts with "{file}:{line}: " and a backtrace of the active methods follows it, innermost
+# first, one line "    at {Class.method} ({file}:{line})" each (an initializer shows as
+# {Class}.<init>); of more than 25 frames only the innermost 20 and the outermost 5 are shown,
+# with a line "    ... {N} more" between them.
+#
+# Every error knows where it happened: the faulting instruction of a trap, or the return
+# address of the call that reached the runtime routine which raised it; and $ra, $sp and $fp
+# there. The place comes from the line table that vornc --run and --exe put right after the
+# runtime's data, at _line_table_at (its layout: cgen/line_marks.h); without one (an assembly
+# file run as it is), only dispatch and case on void, which the program names itself, have a
+# place. The report runs on a stack of its own, and nothing it reads can fault: every frame it
+# walks lies in the stack, each above the one before.
 #
 
 #
-# _error_begin: starts the line of a runtime error: ends the program's current line if it is
-# unfinished. Changes $v0, $v1, $a0-$a3.
+# _error_here: _error_start for an error that a routine of the runtime raises, with $v1 = the
+# return address of that routine (or of the call that reached it) and $sp and $fp as they are.
 #
-_error_begin:
+_error_here:
+	move	$a1 $v1
+	move	$a2 $sp
+	move	$a3 $fp
+#
+# _error_start: begins the report of an error that happened at the address $a1, with
+# $v1 = $ra, $a2 = $sp and $a3 = $fp there; $a0 = the String of a file name and $t0 = a line
+# to give as the place, or $a0 = 0 for the place the line table gives. Records them, moves to
+# the error stack, ends the program's unfinished output line on the error stream, and prints
+# the place with ": " after it when it is known. A second error while one is being reported
+# ends the program at once with status 1. Keeps $s6 and $s7 (the callers' operands).
+#
+_error_start:
+	lw	$t1 _err_active
+	bnez	$t1 _error_again
+	li	$t1 1
+	sw	$t1 _err_active
+	sw	$a1 _err_pc
+	sw	$v1 _err_ra
+	sw	$a2 _err_sp
+	sw	$a3 _err_fp
+	la	$sp _err_stack_top
+	addiu	$sp $sp -12
+	sw	$ra 4($sp)
+	sw	$a0 8($sp)
+	sw	$t0 12($sp)
+	jal	_lines_find
 	lw	$v0 _out_midline
-	beqz	$v0 _error_begin_done
+	beqz	$v0 _error_start_place
 	la	$a0 _msg_newline
-	j	_print_cstr
-_error_begin_done:
+	jal	_err_cstr
+_error_start_place:
+	lw	$a0 8($sp)
+	bnez	$a0 _error_start_given
+	jal	_bt_first
+	beqz	$s0 _error_start_done
+	move	$a0 $s0
+	jal	_ln_place
+	b	_error_start_sep
+_error_start_given:
+	jal	_err_string_obj
+	la	$a0 _msg_colon
+	jal	_err_cstr
+	lw	$a0 12($sp)
+	jal	_err_uint
+_error_start_sep:
+	la	$a0 _msg_sep
+	jal	_err_cstr
+_error_start_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 12
 	jr	$ra
+_error_again:
+	li	$a0 1
+	jal	_sys_exit
 
 #
-# _runtime_error: prints "runtime error: {text at $a0}" on a line of its own and ends the
-# program with status 1. Does not return.
+# _runtime_error: $a0 = a NUL-terminated text. Reports "runtime error: {text}" for the routine
+# whose return address is $ra. Does not return.
 #
 _runtime_error:
-	move	$t9 $a0
-	jal	_error_begin
-	la	$a0 _msg_prefix
-	jal	_print_cstr
-	move	$a0 $t9
-	jal	_print_cstr
+	move	$s7 $a0
+	move	$v1 $ra
+	move	$a0 $zero
+	jal	_error_here
+	move	$a0 $s7
 #
-# _error_end: ends the error line and the program, with status 1.
+# _error_message: prints "runtime error: {text at $a0}", then ends the report.
+#
+_error_message:
+	move	$s7 $a0
+	la	$a0 _msg_prefix
+	jal	_err_cstr
+	move	$a0 $s7
+	jal	_err_cstr
+#
+# _error_end: ends the message's line, prints the backtrace and ends the program with status 1.
 #
 _error_end:
 	la	$a0 _msg_newline
-	jal	_print_cstr
+	jal	_err_cstr
+	jal	_backtrace
 	jal	_report_heap
 	li	$a0 1
 	jal	_sys_exit
 
 #
 # _machine_trap: the layer's report of a machine exception: $a0 = its MIPS exception code,
-# $a1 = the address of the faulting instruction, $a2 and $a3 = $sp and $fp there. Arithmetic
-# overflow (add, sub, neg, and a division of -2^31 by -1) and division by zero (the divisor
-# check of div ends in a break) have messages of their own; any other exception is reported by
-# its code. Does not return.
+# $a1 = the address of the faulting instruction, $a2 and $a3 = $sp and $fp there, and $ra as it
+# was. Arithmetic overflow (add, sub, neg, and a division of -2^31 by -1) and division by zero
+# (the divisor check of div ends in a break) have messages of their own; any other exception is
+# reported by its code. Does not return.
 #
 _machine_trap:
-	sw	$a1 _trap_pc
-	sw	$a2 _trap_sp
-	sw	$a3 _trap_fp
-	li	$t0 _TRAP_OVERFLOW
-	beq	$a0 $t0 _trap_overflow
-	li	$t0 _TRAP_BREAK
-	beq	$a0 $t0 _trap_divzero
-	move	$t8 $a0
-	jal	_error_begin
-	la	$a0 _msg_prefix
-	jal	_print_cstr
-	la	$a0 _msg_exception
-	jal	_print_cstr
-	move	$a0 $t8
-	jal	_print_int
-	j	_error_end
-_trap_overflow:
+	move	$s7 $a0
+	move	$v1 $ra
+	move	$a0 $zero
+	jal	_error_start
 	la	$a0 _msg_overflow
-	j	_runtime_error
-_trap_divzero:
+	li	$t0 _TRAP_OVERFLOW
+	beq	$s7 $t0 _error_message
 	la	$a0 _msg_divzero
+	li	$t0 _TRAP_BREAK
+	beq	$s7 $t0 _error_message
+	la	$a0 _msg_prefix
+	jal	_err_cstr
+	la	$a0 _msg_exception
+	jal	_err_cstr
+	move	$a0 $s7
+	jal	_err_uint
+	j	_error_end
+
+#
+# _stack_trap: the layer's report of a stack that outgrew its bound, with $a1-$a3 and $ra as
+# for _machine_trap. Does not return.
+#
+_stack_trap:
+	move	$v1 $ra
+	move	$a0 $zero
+	jal	_error_start
+	la	$a0 _msg_stack
+	j	_error_message
+
+#
+# _out_of_memory: the heap cannot hold the live data and the request. Does not return.
+#
+_out_of_memory:
+	la	$a0 _msg_oom
 	j	_runtime_error
 
 #
-# _stack_trap: the layer's report of a stack that outgrew its bound, with $a1-$a3 as for
-# _machine_trap. Does not return.
+# Printing on the error stream. Each changes $v0, $v1, $a0-$a3.
 #
-_stack_trap:
-	sw	$a1 _trap_pc
-	sw	$a2 _trap_sp
-	sw	$a3 _trap_fp
-	la	$a0 _msg_stack
-	j	_runtime_error
+
+#
+# _err_cstr: writes the NUL-terminated text at $a0.
+#
+_err_cstr:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_cstr_length
+	b	_err_write
+#
+# _err_uint: writes $a0, unsigned, in decimal.
+#
+_err_uint:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	jal	_format_uint
+_err_write:
+	jal	_write_err
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _err_string_obj: writes the characters of the String object in $a0.
+#
+_err_string_obj:
+	lw	$a1 12($a0)			# length (an Int)
+	lw	$a1 12($a1)
+	addiu	$a0 $a0 16
+	j	_write_err
+
+#
+# _err_class_name: writes the name of the class whose tag is $a0.
+#
+_err_class_name:
+	sll	$a0 $a0 2
+	lw	$a0 class_nameTab($a0)
+	j	_err_string_obj
+
+#
+# The line table.
+#
+
+#
+# _lines_find: sets _lines to the line table that follows the runtime's data, or to 0 when
+# there is none, and _ln_lo and _ln_hi to the bounds of the program's code. Changes $t0-$t2.
+#
+_lines_find:
+	la	$t0 _line_table_at
+	lw	$t1 0($t0)
+	li	$t2 _LINES_MAGIC
+	beq	$t1 $t2 _lines_find_found
+	sw	$zero _lines
+	jr	$ra
+_lines_find_found:
+	sw	$t0 _lines
+	lw	$t1 16($t0)			# the first body's label
+	sw	$t1 _ln_lo
+	lw	$t1 12($t0)			# the end of the code
+	sw	$t1 _ln_hi
+	jr	$ra
+
+#
+# _ln_body: $a0 = an address. Returns $v0 = the record of the body whose code holds it, or 0
+# when it is not in the program's code (or there is no line table). The body found last is
+# remembered, since a walk up a deep recursion meets the same few bodies over and over.
+# Changes $t0-$t4, $v0.
+#
+_ln_body:
+	move	$v0 $zero
+	lw	$t0 _lines
+	beqz	$t0 _ln_body_done
+	lw	$t1 _ln_lo
+	bltu	$a0 $t1 _ln_body_done
+	lw	$t1 _ln_hi
+	bgeu	$a0 $t1 _ln_body_done
+	lw	$t1 _ln_cache_lo
+	bltu	$a0 $t1 _ln_body_search
+	lw	$t1 _ln_cache_hi
+	bltu	$a0 $t1 _ln_body_cached
+_ln_body_search:
+	lw	$t1 4($t0)			# the bodies: hi
+	addiu	$t0 $t0 16			# their records, 20 bytes each
+	move	$t2 $zero			# lo: the last body that starts at or before $a0
+_ln_body_halve:
+	subu	$t3 $t1 $t2
+	sltiu	$t3 $t3 2
+	bnez	$t3 _ln_body_found
+	addu	$t3 $t1 $t2
+	srl	$t3 $t3 1			# mid
+	sll	$t4 $t3 4
+	addu	$v0 $t0 $t4
+	sll	$t4 $t3 2
+	addu	$v0 $v0 $t4
+	lw	$v0 0($v0)			# its start
+	bgtu	$v0 $a0 _ln_body_lower
+	move	$t2 $t3
+	b	_ln_body_halve
+_ln_body_lower:
+	move	$t1 $t3
+	b	_ln_body_halve
+_ln_body_found:
+	sll	$t4 $t2 4
+	addu	$v0 $t0 $t4
+	sll	$t4 $t2 2
+	addu	$v0 $v0 $t4
+	sw	$v0 _ln_cache
+	lw	$t3 0($v0)
+	sw	$t3 _ln_cache_lo
+	lw	$t3 _ln_hi			# it ends where the next body starts
+	lw	$t4 _lines
+	lw	$t4 4($t4)
+	addiu	$t2 $t2 1
+	beq	$t2 $t4 _ln_body_last
+	lw	$t3 20($v0)
+_ln_body_last:
+	sw	$t3 _ln_cache_hi
+_ln_body_cached:
+	lw	$v0 _ln_cache
+_ln_body_done:
+	jr	$ra
+
+#
+# _ln_line: $a0 = an address in the program's code. Returns $v0 = the line of the last mark at
+# or before it. Changes $t0-$t4, $v0.
+#
+_ln_line:
+	lw	$t0 _lines
+	lw	$t1 4($t0)
+	sll	$t2 $t1 4
+	addu	$t0 $t0 $t2
+	sll	$t2 $t1 2
+	addu	$t0 $t0 $t2
+	addiu	$t0 $t0 16			# the marks, 8 bytes each
+	lw	$t1 _lines
+	lw	$t1 8($t1)			# hi
+	move	$t2 $zero			# lo
+_ln_line_halve:
+	subu	$t3 $t1 $t2
+	sltiu	$t3 $t3 2
+	bnez	$t3 _ln_line_found
+	addu	$t3 $t1 $t2
+	srl	$t3 $t3 1
+	sll	$t4 $t3 3
+	addu	$t4 $t0 $t4
+	lw	$t4 0($t4)
+	bgtu	$t4 $a0 _ln_line_lower
+	move	$t2 $t3
+	b	_ln_line_halve
+_ln_line_lower:
+	move	$t1 $t3
+	b	_ln_line_halve
+_ln_line_found:
+	sll	$t4 $t2 3
+	addu	$t4 $t0 $t4
+	lw	$v0 4($t4)
+	jr	$ra
+
+#
+# _ln_place: $a0 = an address in the program's code. Prints "{file}:{line}" of it.
+# Changes $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_ln_place:
+	addiu	$sp $sp -8
+	sw	$ra 4($sp)
+	sw	$a0 8($sp)
+	jal	_ln_body
+	lw	$a0 16($v0)
+	jal	_err_cstr
+	la	$a0 _msg_colon
+	jal	_err_cstr
+	lw	$a0 8($sp)
+	jal	_ln_line
+	move	$a0 $v0
+	jal	_err_uint
+	lw	$ra 4($sp)
+	addiu	$sp $sp 8
+	jr	$ra
+
+#
+# The backtrace. A frame is $s0 = an address in a body of the program (where it stopped, or
+# the return address of its call of the next frame), $s1 = its $fp and $s2 = the body's record;
+# $s0 = 0 when there is none.
+#
+
+#
+# _bt_first: the innermost frame. An error in a body's code is that body's frame, unless it
+# happened in the prologue before $fp was set (a stack overflow): then the frame is the
+# caller's, at its call. An error in the runtime belongs to the frame whose call reached the
+# runtime: its return address is $ra, or the first address of the program's code found in the
+# runtime's frames, which lie between $sp and that frame. Changes $s0-$s2, $s5, $t0-$t4, $v0,
+# $a0.
+#
+_bt_first:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	move	$s0 $zero
+	lw	$a0 _err_pc
+	jal	_ln_body
+	beqz	$v0 _bt_first_runtime
+	lw	$t0 4($v0)			# where the prologue sets $fp
+	bgtu	$a0 $t0 _bt_first_found
+	lw	$a0 _err_ra
+	b	_bt_first_check
+_bt_first_runtime:
+	lw	$a0 _err_ra
+	jal	_ln_body
+	bnez	$v0 _bt_first_found
+	jal	_bt_scan
+_bt_first_check:
+	jal	_ln_body
+	beqz	$v0 _bt_first_done
+_bt_first_found:
+	lw	$t0 _err_fp
+	lw	$t1 _err_sp
+	bltu	$t0 $t1 _bt_first_done		# no frame of the program (the start-up)
+	lw	$t1 _stack_lo
+	bltu	$t0 $t1 _bt_first_done
+	andi	$t1 $t0 3
+	bnez	$t1 _bt_first_done
+	move	$s0 $a0
+	move	$s1 $t0
+	move	$s2 $v0
+_bt_first_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_scan: returns $a0 = the first word in the stack, from just below the frame at the error's
+# $fp down to its $sp (not below the stack), that is an address in the program's code; 0 when
+# there is none. Changes $s5, $t0-$t4, $v0, $a0.
+#
+_bt_scan:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	lw	$s5 _err_fp
+	lw	$t0 _stack_lo
+	bltu	$s5 $t0 _bt_scan_none
+	lw	$t0 _stack_top
+	bgtu	$s5 $t0 _bt_scan_none
+	andi	$t0 $s5 3
+	bnez	$t0 _bt_scan_none
+_bt_scan_next:
+	addiu	$s5 $s5 -4
+	lw	$t0 _err_sp
+	bltu	$s5 $t0 _bt_scan_none
+	lw	$t0 _stack_lo
+	bltu	$s5 $t0 _bt_scan_none
+	lw	$a0 0($s5)
+	jal	_ln_body
+	beqz	$v0 _bt_scan_next
+	b	_bt_scan_done
+_bt_scan_none:
+	move	$a0 $zero
+_bt_scan_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_next: the frame of the caller: its return address is at 4n($fp) and its $fp at
+# 4(n + 2)($fp), n being the body's temporaries. $s0 = 0 when the caller is not in the
+# program's code (the start-up) or the words do not make a frame. Changes $s0-$s2, $t0-$t7,
+# $v0, $a0.
+#
+_bt_next:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	lw	$t6 8($s2)
+	sll	$t6 $t6 2
+	addu	$t6 $s1 $t6			# the return address
+	addiu	$t0 $t6 8			# the caller's $fp
+	lw	$t1 _stack_top
+	bgtu	$t0 $t1 _bt_next_none
+	lw	$t7 0($t0)
+	bleu	$t7 $s1 _bt_next_none		# frames lie each above the one before
+	andi	$t1 $t7 3
+	bnez	$t1 _bt_next_none
+	lw	$a0 0($t6)
+	jal	_ln_body
+	beqz	$v0 _bt_next_none
+	move	$s0 $a0
+	move	$s1 $t7
+	move	$s2 $v0
+	b	_bt_next_done
+_bt_next_none:
+	move	$s0 $zero
+_bt_next_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_print: prints the line of the frame $s0-$s2: "    at {name} ({file}:{line})".
+# Changes $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_bt_print:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	la	$a0 _msg_at
+	jal	_err_cstr
+	lw	$a0 12($s2)
+	jal	_err_cstr
+	la	$a0 _msg_open
+	jal	_err_cstr
+	move	$a0 $s0
+	jal	_ln_place
+	la	$a0 _msg_close
+	jal	_err_cstr
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _backtrace: prints the backtrace: counts the frames, then walks them again and prints them,
+# all of them when there are at most 25, else the innermost 20, a line saying how many are left
+# out, and the outermost 5. Changes $s0-$s5, $t0-$t7, $v0, $v1, $a0-$a3.
+#
+_backtrace:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	move	$s3 $zero			# the frames
+	jal	_bt_first
+_backtrace_count:
+	beqz	$s0 _backtrace_counted
+	addiu	$s3 $s3 1
+	jal	_bt_next
+	b	_backtrace_count
+_backtrace_counted:
+	move	$s4 $zero			# the frames walked
+	jal	_bt_first
+_backtrace_frame:
+	beqz	$s0 _backtrace_done
+	bleu	$s3 25 _backtrace_show		# at most 25: all of them
+	bltu	$s4 20 _backtrace_show		# else the innermost 20
+	addiu	$t0 $s3 -5
+	bgeu	$s4 $t0 _backtrace_show		# and the outermost 5
+	bne	$s4 20 _backtrace_walk
+	la	$a0 _msg_bt_more
+	jal	_err_cstr
+	addiu	$a0 $s3 -25
+	jal	_err_uint
+	la	$a0 _msg_bt_left
+	jal	_err_cstr
+	b	_backtrace_walk
+_backtrace_show:
+	jal	_bt_print
+_backtrace_walk:
+	addiu	$s4 $s4 1
+	jal	_bt_next
+	b	_backtrace_frame
+_backtrace_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
 
 #
 # _report_heap: when the heap figures were asked for, writes one line to the error stream:
@@ -527,55 +970,29 @@ _report_heap:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
 	la	$a0 _msg_stats_heap
-	jal	_stats_cstr
+	jal	_err_cstr
 	lw	$a0 _heap_top
 	lw	$v0 _heap_lo
 	subu	$a0 $a0 $v0
-	jal	_stats_uint
+	jal	_err_uint
 	la	$a0 _msg_stats_alloc
-	jal	_stats_cstr
+	jal	_err_cstr
 	lw	$a0 _heap_alloc
 	lw	$v0 _stat_mark
 	subu	$a0 $a0 $v0
 	lw	$v0 _stat_allocated
 	addu	$a0 $a0 $v0
-	jal	_stats_uint
+	jal	_err_uint
 	la	$a0 _msg_stats_coll
-	jal	_stats_cstr
+	jal	_err_cstr
 	lw	$a0 _stat_collections
-	jal	_stats_uint
+	jal	_err_uint
 	la	$a0 _msg_newline
-	jal	_stats_cstr
+	jal	_err_cstr
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 _report_heap_done:
 	jr	$ra
-
-#
-# _stats_cstr: writes the NUL-terminated text at $a0 to the error stream.
-# _stats_uint: writes $a0, unsigned, in decimal to the error stream. Change $v0, $v1, $a0-$a3.
-#
-_stats_cstr:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
-	jal	_cstr_length
-	b	_stats_write
-_stats_uint:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
-	jal	_format_uint
-_stats_write:
-	jal	_write_err
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
-
-#
-# _out_of_memory: the heap cannot hold the live data and the request. Does not return.
-#
-_out_of_memory:
-	la	$a0 _msg_oom
-	j	_runtime_error
 
 #
 # Heap allocation.
@@ -1238,18 +1655,19 @@ _copy_collect:
 	b	_copy_object
 
 #
-# Object.abort: $a0 = the receiver. Prints "abort() called from class {class}" with the
-# receiver's dynamic class and ends the program with status 1. Does not return.
+# Object.abort: $a0 = the receiver. Reports "abort() called from class {class}" with the
+# receiver's dynamic class, at the place of the call, and ends the program with status 1. Does
+# not return.
 #
 Object.abort:
-	move	$t9 $a0
-	jal	_error_begin
+	move	$s7 $a0
+	move	$v1 $ra
+	move	$a0 $zero
+	jal	_error_here
 	la	$a0 _msg_abort
-	jal	_print_cstr
-	lw	$t0 0($t9)
-	sll	$t0 $t0 2
-	lw	$a0 class_nameTab($t0)
-	jal	_print_string_obj
+	jal	_err_cstr
+	lw	$a0 0($s7)
+	jal	_err_class_name
 	j	_error_end
 
 #
@@ -1349,6 +1767,8 @@ _read_chunk_scan:
 _read_chunk_line:
 	addiu	$a2 $a0 1			# the newline is taken too
 	sw	$a2 _in_next
+	li	$a2 1
+	sw	$a2 _in_newline
 	b	_read_chunk_done
 _read_chunk_open:
 	sw	$a0 _in_next			# the line goes on in the next block
@@ -1381,7 +1801,8 @@ _read_byte_end:
 
 #
 # IO.in_string: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new
-# String with the line's characters, without the newline; the empty string at end of input.
+# String with the line's characters, without the newline and a carriage return before it; the
+# empty string at end of input.
 # A line longer than a block is read in pieces, each kept on the stack as a String until the
 # last one is read, then joined once. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
@@ -1390,6 +1811,7 @@ IO.in_string:
 	sw	$ra 4($sp)
 	sw	$zero _in_pieces
 	sw	$zero _in_length
+	sw	$zero _in_newline
 _in_string_piece:
 	jal	_read_chunk
 	sw	$v1 _in_piece
@@ -1431,6 +1853,19 @@ _in_string_join:
 	bne	$t5 $sp _in_string_join
 	move	$a0 $v0
 _in_string_done:
+	lw	$t0 _in_newline			# a line ended by "\r\n" loses its '\r'
+	beqz	$t0 _in_string_return
+	lw	$t1 12($a0)			# the length, an Int of the string's own
+	lw	$t2 12($t1)
+	beqz	$t2 _in_string_return
+	addu	$t3 $a0 $t2
+	lbu	$t4 15($t3)			# the last character, at 16 + length - 1
+	li	$t5 13
+	bne	$t4 $t5 _in_string_return
+	sb	$zero 15($t3)
+	addiu	$t2 $t2 -1
+	sw	$t2 12($t1)
+_in_string_return:
 	lw	$t0 _in_pieces
 	sll	$t0 $t0 2
 	addu	$sp $sp $t0
@@ -1439,30 +1874,45 @@ _in_string_done:
 	jr	$ra
 
 #
-# IO.in_int: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new Int
-# with the integer at the start of the line (an optional minus sign and decimal digits, taken
-# modulo 2^32), 0 when the line does not start with one or at end of input; the rest of the
-# line is skipped. Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# IO.in_int: $a0 = the receiver. Reads one line of standard input. Returns $a0 = a new Int with
+# the integer at the start of the line: blanks and tabs skipped, an optional '+' or '-', then
+# decimal digits; 0 when there are none, or at end of input. The rest of the line is skipped.
+# A number that no Int holds stops the program with "input number out of range".
+# Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 IO.in_int:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	move	$t7 $zero			# the value
-	move	$t8 $zero			# 1 when negative
+	move	$t7 $zero			# the magnitude
+	li	$t8 2147483647			# the largest magnitude (one more after a '-')
 	li	$t9 10				# the newline
 	jal	_read_byte
+_in_int_blanks:
+	li	$t0 32				# ' '
+	beq	$v0 $t0 _in_int_blank
+	li	$t0 9				# '\t'
+	bne	$v0 $t0 _in_int_sign
+_in_int_blank:
+	jal	_read_byte
+	b	_in_int_blanks
+_in_int_sign:
+	li	$t0 43				# '+'
+	beq	$v0 $t0 _in_int_signed
 	li	$t0 45				# '-'
 	bne	$v0 $t0 _in_int_digits
-	li	$t8 1
+	addiu	$t8 $t8 1
+_in_int_signed:
 	jal	_read_byte
 _in_int_digits:
 	addiu	$t0 $v0 -48
 	bltz	$t0 _in_int_rest
 	bgt	$t0 9 _in_int_rest
+	bgtu	$t7 214748364 _in_int_range	# ten times it would be too large
 	sll	$t1 $t7 3
 	addu	$t1 $t1 $t7
 	addu	$t1 $t1 $t7			# 10 times
 	addu	$t7 $t1 $t0
+	bgtu	$t7 $t8 _in_int_range
 	jal	_read_byte
 	b	_in_int_digits
 _in_int_rest:
@@ -1471,8 +1921,9 @@ _in_int_rest:
 	jal	_read_byte
 	b	_in_int_rest
 _in_int_make:
-	beqz	$t8 _in_int_new
-	subu	$t7 $zero $t7
+	li	$t0 2147483647
+	bleu	$t8 $t0 _in_int_new
+	subu	$t7 $zero $t7			# after a '-'
 _in_int_new:
 	move	$a2 $t7
 	move	$a0 $zero
@@ -1481,6 +1932,11 @@ _in_int_new:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
+_in_int_range:
+	lw	$ra 4($sp)			# the error's place is the call
+	addiu	$sp $sp 4
+	la	$a0 _msg_range
+	j	_runtime_error
 
 #
 # String methods.
@@ -1618,52 +2074,42 @@ _equal_yes:
 
 #
 # _dispatch_abort: $a0 = the string constant of the source file name, $t1 = the line number.
-# Prints "{file}:{line}: runtime error: dispatch on void" and ends with status 1.
+# Reports "{file}:{line}: runtime error: dispatch on void" and ends with status 1.
 #
 _dispatch_abort:
-	la	$t8 _msg_dispatch
+	la	$s7 _msg_dispatch
 	b	_void_abort
 
 #
 # _case_abort2: $a0 = the string constant of the source file name, $t1 = the line number.
-# Prints "{file}:{line}: runtime error: case on void" and ends with status 1.
+# Reports "{file}:{line}: runtime error: case on void" and ends with status 1.
 #
 _case_abort2:
-	la	$t8 _msg_casevoid
+	la	$s7 _msg_casevoid
 #
-# _void_abort: prints "{file}:{line}: runtime error: {text at $t8}" for the file name $a0 and
+# _void_abort: reports "{file}:{line}: runtime error: {text at $s7}" for the file name $a0 and
 # line $t1, and ends with status 1.
 #
 _void_abort:
-	move	$t9 $a0
-	move	$t7 $t1
-	jal	_error_begin
-	move	$a0 $t9
-	jal	_print_string_obj
-	la	$a0 _msg_colon
-	jal	_print_cstr
-	move	$a0 $t7
-	jal	_print_int
-	la	$a0 _msg_sep
-	jal	_print_cstr
-	la	$a0 _msg_prefix
-	jal	_print_cstr
-	move	$a0 $t8
-	jal	_print_cstr
-	j	_error_end
+	move	$t0 $t1
+	move	$v1 $ra
+	jal	_error_here
+	move	$a0 $s7
+	j	_error_message
 
 #
-# _case_abort: $t2 = the class tag of a case's value. Prints "runtime error: no case branch
+# _case_abort: $t2 = the class tag of a case's value. Reports "runtime error: no case branch
 # matches class {class}" and ends with status 1.
 #
 _case_abort:
-	move	$t9 $t2
-	jal	_error_begin
+	move	$s7 $t2
+	move	$v1 $ra
+	move	$a0 $zero
+	jal	_error_here
 	la	$a0 _msg_prefix
-	jal	_print_cstr
+	jal	_err_cstr
 	la	$a0 _msg_nocase
-	jal	_print_cstr
-	sll	$t0 $t9 2
-	lw	$a0 class_nameTab($t0)
-	jal	_print_string_obj
+	jal	_err_cstr
+	move	$a0 $s7
+	jal	_err_class_name
 	j	_error_end

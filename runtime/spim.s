@@ -36,11 +36,10 @@
 	.data
 _spim_stack:	.space	4128768			# 4 MiB less the 64 KB below it
 _spim_stack_top:
-_spim_trap_stack: .space 16384			# where the trap report runs
-_spim_trap_top:
 _spim_epc:	.word	0			# the faulting instruction's address
 _spim_break:	.word	0			# the end of the data segment
 _SPIM_FD_BASE = 2				# stream N of the program is SPIM's descriptor N + 2
+_SPIM_BELOW_STACK = 65536			# the part of the stack below _spim_stack
 
 #
 # The exception handler. An interrupt resumes the program; any other exception ends it through
@@ -60,15 +59,14 @@ _spim_fault:
 
 	.text
 #
-# _spim_trap: hands the exception in $k0 to the runtime, on a stack of its own: a stack
-# overflow when $sp is below the stack, otherwise the exception by its code.
+# _spim_trap: hands the exception in $k0 to the runtime, with $ra as it was: a stack overflow
+# when $sp is below the stack, otherwise the exception by its code.
 #
 _spim_trap:
 	move	$a0 $k0
 	lw	$a1 _spim_epc
 	move	$a2 $sp
 	move	$a3 $fp
-	la	$sp _spim_trap_top
 	la	$t0 _spim_stack
 	bltu	$a2 $t0 _stack_trap
 	j	_machine_trap
@@ -86,6 +84,9 @@ __start:
 	sw	$v0 _spim_break
 	move	$a1 $v0
 	move	$a0 $a2
+	la	$a2 _spim_stack
+	li	$t0 _SPIM_BELOW_STACK
+	subu	$a2 $a2 $t0
 	j	_vorn_start
 
 #
@@ -93,6 +94,7 @@ __start:
 # byte was written. Changes $v0, $a0-$a2.
 #
 _sys_write:
+	sw	$zero -52($sp)			# the stack the Linux layer takes here
 	addiu	$a0 $a0 _SPIM_FD_BASE
 _sys_write_more:
 	blez	$a2 _sys_write_done
@@ -114,6 +116,7 @@ _sys_write_failed:
 # at the end of the input or after an error. Changes $v0, $a0-$a2.
 #
 _sys_read:
+	sw	$zero -52($sp)			# the stack the Linux layer takes here
 	move	$a2 $a1
 	move	$a1 $a0
 	li	$a0 0

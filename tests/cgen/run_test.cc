@@ -140,6 +140,7 @@ struct RunCase {
   const char* name;
   std::function<Program()> build;
   const char* out;
+  const char* err;
   int status;
 };
 
@@ -163,11 +164,12 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
     GTEST_SKIP() << "an engine is not installed";
   const RunCase programs[] = {
       {"arithmetic_and_control", arithmetic_and_control,
-       "10\n3628800\n6\n6\nle\nnot\n5\n", 0},
+       "10\n3628800\n6\n6\nle\nnot\n5\n", "", 0},
       {"objects_and_dispatch", objects_and_dispatch,
-       "B\nA\n3\nB\n1\nis B\nis A\nother\nB\nbc\neq\neq\nne\nset\nvoid\n", 0},
-      {"list_under_collection", list_under_collection, "435\n", 0},
-      {"dispatch_on_void", dispatch_on_void, "test.vorn:4: runtime error: dispatch on void\n", 1},
+       "B\nA\n3\nB\n1\nis B\nis A\nother\nB\nbc\neq\neq\nne\nset\nvoid\n", "", 0},
+      {"list_under_collection", list_under_collection, "435\n", "", 0},
+      {"dispatch_on_void", dispatch_on_void, "",
+       "test.vorn:4: runtime error: dispatch on void\n", 1},
   };
   const FlagCase flags[] = {
       {"defaults", [] {}},
@@ -187,7 +189,7 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
         SCOPED_TRACE(spim ? "in spim" : "on the fast engine");
         vorn_test::RunResult r = run_assembly(assembly, spim);
         EXPECT_EQ(p.out, r.out);
-        EXPECT_EQ("", r.err);
+        EXPECT_EQ(p.err, r.err);
         EXPECT_EQ(p.status, r.status);
       }
     }

@@ -54,7 +54,9 @@ TEST(ExeMode, WritesAnExecutableThatRunsUnderQemu) {
   write_file(dir + "/prog.vorn", "class Main inherits IO { main() : Object { abort() }; };\n");
   EXPECT_EQ(0, vornc({"-g", "--exe", "-o", "prog", "prog.vorn"}, dir).status);
   RunResult aborted = run_program({"/usr/bin/env", "qemu-mipsel", "./prog"}, dir);
-  EXPECT_EQ("abort() called from class Main\n", aborted.out);
+  EXPECT_EQ("", aborted.out);
+  EXPECT_EQ("prog.vorn:1: abort() called from class Main\n    at Main.main (prog.vorn:1)\n",
+            aborted.err);
   EXPECT_EQ(1, aborted.status);
   RunResult to_stdout = vornc({"--exe", "-o", "-", "prog.vorn"}, dir);
   EXPECT_EQ(0, to_stdout.status);

@@ -112,6 +112,8 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
       {{"VORN_HEAP_STATS=0"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, true, 0, "hi\n", ""},
+      {{"QEMU_STRACE=1"}, false, 0, "hi\n", ""},  // qemu's own settings do not reach it
+      {{"QEMU_CPU=no-such-cpu", "QEMU_STACK_SIZE=1"}, false, 0, "hi\n", ""},
       {{"PATH=/nonexistent"}, false, 1, "",
        "vornc: cannot run mipsel-linux-gnu-as: No such file or directory" + packages},
       {{no_qemu}, false, 1, "", "vornc: cannot run qemu-mipsel: No such file or directory" + packages},
@@ -175,6 +177,29 @@ TEST(RunMode, RejectsIntegerConstantsNoIntHolds) {
   RunResult fits = vornc({}, {"--run", "prog.vorn"}, dir);
   EXPECT_EQ(0, fits.status) << fits.err;
   EXPECT_EQ("71", fits.out);
+}
+
+// A runtime error goes to the error stream after all the output, on a line of its own: with both
+// streams into one pipe (2>&1) they come in order, on both engines.
+TEST(RunMode, WritesARuntimeErrorAfterTheOutput) {
+  if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
+  std::string dir = work_folder(
+      "error_order",
+      "class Main inherits IO { main() : Object { {\n"
+      "  out_string(\"first\\n\"); out_string(\"unfinished\"); abort(); } }; };\n");
+  for (const char* engine : {"", "--spim "}) {
+    SCOPED_TRACE(engine);
+    std::vector<std::string> argv = vornc_command({}, {});
+    std::string command = "'" + argv.back() + "' " + engine + "--run prog.vorn 2>&1";
+    argv.back() = "/bin/sh";
+    argv.insert(argv.end(), {"-c", command});
+    RunResult run = run_program(argv, dir);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("first\nunfinished\nprog.vorn:2: abort() called from class Main\n"
+              "    at Main.main (prog.vorn:2)\n",
+              run.out);
+    EXPECT_EQ("", run.err);
+  }
 }
 
 // Makes 1,500 objects of 30 attributes as garbage while it keeps a list of 20 nodes.

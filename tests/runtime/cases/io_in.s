@@ -1,6 +1,7 @@
-# IO.in_string reads a line without its newline, whatever its length; IO.in_int takes the
-# integer at the start of a line (optional minus sign, digits) or 0, and skips the rest of the
-# line. At end of input they give "" and 0, again and again; a last line without a newline counts.
+# IO.in_string reads a line without its newline (nor a carriage return before it), whatever its
+# length; IO.in_int takes the integer at the start of a line (blanks and tabs, an optional sign,
+# digits) or 0, and skips the rest of the line. At end of input they give "" and 0, again and
+# again; a last line without a newline counts. Numbers no Int holds: in_int_range.s.
 	.data
 	.word	-1
 s_open:
@@ -89,7 +90,18 @@ Main.main:
 	jal	read_int			# -
 	jal	read_int			# 7 and 1500 more characters
 	jal	read_string			# next
-	jal	read_int			# 4294967299, modulo 2^32
+	jal	read_int			# 2147483647, the largest Int
+	jal	read_int			# -2147483648, the smallest
+	jal	read_int			# +0
+	jal	read_int			# a tab and a blank, then -12
+	jal	read_int			# +-3: no digits after the sign
+	jal	read_int			# "- 4": no digits right after the sign
+	jal	read_int			# "  +8x"
+	jal	read_int			# 9 and a carriage return
+	jal	read_int			# -0007
+	jal	read_string			# crlf, ended by "\r\n"
+	jal	read_string			# an empty line ended by "\r\n"
+	jal	read_string			# "mid\rdle\r" ended by "\r\n": one '\r' goes
 	jal	read_string			# tail, without a newline
 	jal	read_string			# end of input
 	jal	read_int
