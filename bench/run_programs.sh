@@ -53,8 +53,8 @@ compare() {
 printf '%-8s %-3s %6s %8s %8s %8s %8s %8s %9s   %s\n' program flg "spim" "time" "fixed" \
   "fast" "time" "fixed" "ratio" "printed (spim)"
 printf '%-8s %-3s %6s %8s %8s %8s %8s %8s\n' "" "" rounds s s rounds s s
-compare fib 10 4000 -g
-compare sieve 4 1000 -g
-compare strings 5 1500 -g
-compare alloc 5 200
-compare alloc 5 1500 -g
+compare fib 13 4000 -g
+compare sieve 5 1000 -g
+compare strings 9 1500 -g
+compare alloc 6 200
+compare alloc 6 1500 -g

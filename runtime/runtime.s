@@ -81,6 +81,8 @@ _heap_lo:	.word	0			# start of the heap region
 _heap_top:	.word	0			# end of the memory the heap has taken
 _heap_alloc:	.word	0			# next free byte of the current space
 _heap_end:	.word	0			# end of the current space
+_alloc_end:	.word	0			# _heap_end, or 0 while the collector runs
+						# before every allocation (_MemMgr_TEST)
 _gc_semi:	.word	0			# size of one semispace
 _gc_cur:	.word	0			# start of the current space
 _gc_other:	.word	0			# start of the other (free) space
@@ -1036,24 +1038,27 @@ _heap_region:
 
 #
 # _alloc: allocates $t0 bytes (a multiple of 4, the -1 word included) and writes the -1 word.
-# Object.copy does the same as its first part in place.
 # Returns $v0 = the address after the -1 word, where the object goes. $a0 is kept as a root:
 # when a collection moves it, $a0 refers to the new place. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # When _MemMgr_TEST is set, the collector runs before every allocation.
+# The routines that allocate most (Object.copy, _new_int, _new_string) do the part before
+# _alloc_collect in place, and call _alloc_collect when it finds no room.
 #
 _alloc:
-	lw	$t1 _MemMgr_TEST
-	bnez	$t1 _alloc_collect
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
-	lw	$t2 _heap_end
+	lw	$t2 _alloc_end
 	bgtu	$t1 $t2 _alloc_collect
-_alloc_take:
 	sw	$t1 _heap_alloc
 	li	$t2 -1
 	sw	$t2 0($v0)
 	addiu	$v0 $v0 4
 	jr	$ra
+
+#
+# _alloc_collect: the rest of _alloc, when _alloc_end leaves no room for the $t0 bytes: runs the
+# collector, then allocates them, or stops with "out of memory".
+#
 _alloc_collect:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
@@ -1061,25 +1066,46 @@ _alloc_collect:
 	move	$a1 $t0
 	lw	$t1 _MemMgr_COLLECTOR
 	jalr	$t1
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	lw	$t0 _alloc_request
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
 	lw	$t2 _heap_end
-	bleu	$t1 $t2 _alloc_take
-	j	_out_of_memory
+	bgtu	$t1 $t2 _out_of_memory
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+	jr	$ra
+
+#
+# _alloc_limit: sets _alloc_end after the collector set up or changed the heap. Changes $t0, $t1.
+#
+_alloc_limit:
+	lw	$t0 _heap_end
+	lw	$t1 _MemMgr_TEST
+	beqz	$t1 _alloc_limit_set
+	move	$t0 $zero
+_alloc_limit_set:
+	sw	$t0 _alloc_end
+	jr	$ra
 
 #
 # _new_int: a new Int object holding the value $a2. Returns it in $v0; $a0 is kept as a root
 # (see _alloc). Changes $t0-$t9, $v0, $v1, $a1-$a3.
 #
 _new_int:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
-	sw	$a2 _ni_value
-	li	$t0 20				# -1 word, three header words, the value
-	jal	_alloc
+	lw	$v0 _heap_alloc
+	addiu	$t1 $v0 20			# -1 word, three header words, the value
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _new_int_collect
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	addiu	$v0 $v0 4
+_new_int_fill:
 	la	$t0 Int_protObj
 	lw	$t1 0($t0)
 	sw	$t1 0($v0)
@@ -1087,111 +1113,128 @@ _new_int:
 	sw	$t1 4($v0)
 	lw	$t1 8($t0)
 	sw	$t1 8($v0)
-	lw	$t1 _ni_value
-	sw	$t1 12($v0)
+	sw	$a2 12($v0)
+	jr	$ra
+_new_int_collect:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	sw	$a2 _ni_value
+	li	$t0 20
+	jal	_alloc_collect
+	lw	$a2 _ni_value
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
-	jr	$ra
+	b	_new_int_fill
 
 #
-# _new_string: a new String object of length $a2 whose characters are all NUL, with a new Int
-# for its length. Returns it in $v0; $a0 is kept as a root (see _alloc).
+# _new_string: a new String object of length $a2, with a new Int for its length, for the caller
+# to write its $a2 characters into: they are left as the heap held them; the NUL after them and
+# the bytes up to the end of the object are 0. Returns it in $v0; $a0 is kept as a root (see
+# _alloc).
 # Changes $t0-$t9, $v0, $v1, $a1-$a3.
+# When the heap has room for both, the Int and the String are allocated together in place, the
+# Int first, as the two allocations would have placed them.
 #
 _new_string:
-	addiu	$sp $sp -8
-	sw	$ra 4($sp)
-	sw	$zero 8($sp)
-	sw	$a2 _ns_size
-	jal	_new_int
-	sw	$v0 8($sp)			# the length, kept as a root
-	lw	$t0 _ns_size
-	addiu	$t0 $t0 4
-	srl	$t0 $t0 2
-	addiu	$t0 $t0 4			# size in words: 4 + (length + 4) / 4
-	sw	$t0 _ns_size
-	addiu	$t0 $t0 1
-	sll	$t0 $t0 2			# bytes, the -1 word included
-	jal	_alloc
+	addiu	$t3 $a2 4
+	srl	$t3 $t3 2
+	addiu	$t3 $t3 4			# size in words: 4 + (length + 4) / 4
+	sll	$t4 $t3 2
+	lw	$v0 _heap_alloc
+	addu	$t1 $v0 $t4
+	addiu	$t1 $t1 24			# the Int's 20 bytes, the String's -1 word
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _new_string_collect
+	sw	$t1 _heap_alloc
+	li	$t2 -1
+	sw	$t2 0($v0)
+	sw	$t2 20($v0)
+	addiu	$v0 $v0 4
+	la	$t0 Int_protObj
+	lw	$t1 0($t0)
+	sw	$t1 0($v0)
+	li	$t1 4
+	sw	$t1 4($v0)
+	lw	$t1 8($t0)
+	sw	$t1 8($v0)
+	sw	$a2 12($v0)
+	move	$t6 $v0				# the length
+	addiu	$v0 $v0 20
+_new_string_fill:
 	la	$t0 String_protObj
 	lw	$t1 0($t0)
 	sw	$t1 0($v0)
-	lw	$t1 _ns_size
-	sw	$t1 4($v0)
+	sw	$t3 4($v0)
 	lw	$t2 8($t0)
 	sw	$t2 8($v0)
-	lw	$t2 8($sp)
-	sw	$t2 12($v0)
-	sll	$t1 $t1 2			# clear the characters
+	sw	$t6 12($v0)
+	sll	$t1 $t3 2			# the word of the terminating NUL
 	addu	$t1 $v0 $t1
-	addiu	$t2 $v0 16
-_new_string_clear:
-	beq	$t2 $t1 _new_string_done
-	sw	$zero 0($t2)
-	addiu	$t2 $t2 4
-	b	_new_string_clear
-_new_string_done:
+	sw	$zero -4($t1)
+	jr	$ra
+_new_string_collect:
+	addiu	$sp $sp -8
+	sw	$ra 4($sp)
+	sw	$zero 8($sp)
+	sw	$t3 _ns_size
+	jal	_new_int
+	sw	$v0 8($sp)			# the length, kept as a root
+	lw	$t0 _ns_size
+	addiu	$t0 $t0 1
+	sll	$t0 $t0 2			# bytes, the -1 word included
+	jal	_alloc
+	lw	$t3 _ns_size
+	lw	$t6 8($sp)
 	lw	$ra 4($sp)
 	addiu	$sp $sp 8
-	jr	$ra
+	b	_new_string_fill
 
 #
-# _copy_bytes: copies $a2 bytes from $a1 to $a3; word by word while both are word-aligned.
+# _copy_bytes: copies $a2 bytes from $a1 to $a3; four words at a time, then word by word, while
+# both are word-aligned.
 # Changes $a1-$a3, $t0.
 #
 _copy_bytes:
 	or	$t0 $a1 $a3
 	andi	$t0 $t0 3
 	bnez	$t0 _copy_bytes_tail
+	slti	$t0 $a2 16
+	bnez	$t0 _copy_bytes_last_words
+_copy_bytes_fours:
+	lw	$t0 0($a1)
+	sw	$t0 0($a3)
+	lw	$t0 4($a1)
+	sw	$t0 4($a3)
+	lw	$t0 8($a1)
+	sw	$t0 8($a3)
+	lw	$t0 12($a1)
+	sw	$t0 12($a3)
+	addiu	$a1 $a1 16
+	addiu	$a3 $a3 16
+	addiu	$a2 $a2 -16
+	slti	$t0 $a2 16
+	beqz	$t0 _copy_bytes_fours
+_copy_bytes_last_words:
+	slti	$t0 $a2 4
+	bnez	$t0 _copy_bytes_tail
 _copy_bytes_words:
-	blt	$a2 4 _copy_bytes_tail
 	lw	$t0 0($a1)
 	sw	$t0 0($a3)
 	addiu	$a1 $a1 4
 	addiu	$a3 $a3 4
 	addiu	$a2 $a2 -4
-	b	_copy_bytes_words
+	slti	$t0 $a2 4
+	beqz	$t0 _copy_bytes_words
 _copy_bytes_tail:
 	blez	$a2 _copy_bytes_done
+_copy_bytes_byte:
 	lbu	$t0 0($a1)
 	sb	$t0 0($a3)
 	addiu	$a1 $a1 1
 	addiu	$a3 $a3 1
 	addiu	$a2 $a2 -1
-	b	_copy_bytes_tail
+	bgtz	$a2 _copy_bytes_byte
 _copy_bytes_done:
-	jr	$ra
-
-#
-# _copy_words: copies $a2 words from $a1 to $a3, four at a time after the odd ones; leaves $a1
-# and $a3 after the words copied. Changes $a1-$a3, $t0-$t2, $v1.
-#
-_copy_words:
-	andi	$t0 $a2 3
-	srl	$a2 $a2 2
-	beqz	$t0 _copy_words_fours
-_copy_words_one:
-	lw	$t1 0($a1)
-	sw	$t1 0($a3)
-	addiu	$a1 $a1 4
-	addiu	$a3 $a3 4
-	addiu	$t0 $t0 -1
-	bnez	$t0 _copy_words_one
-_copy_words_fours:
-	beqz	$a2 _copy_words_done
-	lw	$t0 0($a1)
-	lw	$t1 4($a1)
-	lw	$t2 8($a1)
-	lw	$v1 12($a1)
-	sw	$t0 0($a3)
-	sw	$t1 4($a3)
-	sw	$t2 8($a3)
-	sw	$v1 12($a3)
-	addiu	$a1 $a1 16
-	addiu	$a3 $a3 16
-	addiu	$a2 $a2 -1
-	b	_copy_words_fours
-_copy_words_done:
 	jr	$ra
 
 #
@@ -1200,7 +1243,7 @@ _copy_words_done:
 
 #
 # _NoGC_Init: sets up a heap of _NOGC_FIRST bytes (less when the limit is lower).
-# Changes $t0, $v0, $v1, $a0, $a2, $a3.
+# Changes $t0, $t1, $v0, $v1, $a0-$a3.
 #
 _NoGC_Init:
 	addiu	$sp $sp -4
@@ -1216,6 +1259,7 @@ _NoGC_Init_size:
 	sw	$v0 _stat_mark
 	addu	$v0 $v0 $a1
 	sw	$v0 _heap_end
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
@@ -1267,7 +1311,7 @@ _NoGC_Collect_done:
 
 #
 # _GenGC_Init: sets up two semispaces of _GC_FIRST_SEMI bytes each (less when the limit is
-# lower). Changes $t0, $v0, $v1, $a0-$a3.
+# lower). Changes $t0, $t1, $v0, $v1, $a0-$a3.
 #
 _GenGC_Init:
 _ScnGC_Init:
@@ -1290,6 +1334,7 @@ _GenGC_Init_size:
 	addu	$t0 $v0 $t0
 	sw	$t0 _heap_end
 	sw	$t0 _gc_other
+	jal	_alloc_limit
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
@@ -1431,16 +1476,19 @@ _gc_grow_done:
 	jr	$ra
 
 #
-# _gc_evacuate: Cheney's copy. Forwards every stack word between $sp and _stack_top, then scans
+# _gc_evacuate: Cheney's copy. Forwards every stack word above $sp up to _stack_top, then scans
 # the copied objects in order and forwards their reference fields. From-space is [$a0, $a1),
 # to-space starts at $a2. Returns $v0 = the end of the copied objects.
 # Changes $t0-$t9, $v0, $v1, $s0-$s6, $a0-$a3.
+# Forwarding a word: when it refers to a from-space object (see the roots above), the word is
+# replaced by the object's new address, the object being copied to $s2 on its first visit and
+# its new address left behind in it; any other word is left as it is. This is done in the loop
+# itself, without calls: a collection visits every word of the stack and of the live objects.
 # Registers while it runs: $s0 lowest object address in from-space, $s1 end of from-space,
-# $s2 next free byte of to-space, $s3 scan pointer, $s4-$s6 the Int, Bool and String tags.
+# $s2 next free byte of to-space, $s3 scan pointer, $s4-$s6 the Int, Bool and String tags,
+# $t3 = -1, $t4 = _GC_FORWARDED, [$t5, $t6) the words left to forward.
 #
 _gc_evacuate:
-	addiu	$sp $sp -4
-	sw	$ra 4($sp)
 	addiu	$s0 $a0 4
 	move	$s1 $a1
 	move	$s2 $a2
@@ -1448,15 +1496,43 @@ _gc_evacuate:
 	lw	$s4 _int_tag
 	lw	$s5 _bool_tag
 	lw	$s6 _string_tag
+	li	$t3 -1
+	li	$t4 _GC_FORWARDED
 	addiu	$t5 $sp 4			# the stack roots
 	lw	$t6 _stack_top
-_gc_evacuate_roots:
-	bgtu	$t5 $t6 _gc_evacuate_scan
+	addiu	$t6 $t6 4
+_gc_evacuate_words:
+	bgeu	$t5 $t6 _gc_evacuate_scan
 	lw	$a0 0($t5)
-	jal	_gc_forward
-	sw	$v0 0($t5)
 	addiu	$t5 $t5 4
-	b	_gc_evacuate_roots
+	bltu	$a0 $s0 _gc_evacuate_words
+	bgeu	$a0 $s1 _gc_evacuate_words
+	andi	$t0 $a0 3
+	bnez	$t0 _gc_evacuate_words
+	lw	$t0 -4($a0)
+	bne	$t0 $t3 _gc_evacuate_words
+	lw	$t0 0($a0)
+	bne	$t0 $t4 _gc_evacuate_copy
+	lw	$v0 4($a0)			# moved already: its new address
+	sw	$v0 -4($t5)
+	b	_gc_evacuate_words
+_gc_evacuate_copy:
+	lw	$t1 4($a0)			# size in words
+	sll	$t1 $t1 2
+	addu	$t2 $s2 $t1
+	addiu	$t2 $t2 4			# the end of the copy, the -1 word included
+	addiu	$a1 $a0 -4
+	addiu	$v0 $s2 4			# the new address
+_gc_evacuate_copy_word:
+	lw	$t0 0($a1)
+	sw	$t0 0($s2)
+	addiu	$a1 $a1 4
+	addiu	$s2 $s2 4
+	bne	$s2 $t2 _gc_evacuate_copy_word
+	sw	$t4 0($a0)			# leave the forwarding address behind
+	sw	$v0 4($a0)
+	sw	$v0 -4($t5)
+	b	_gc_evacuate_words
 _gc_evacuate_scan:
 	bgeu	$s3 $s2 _gc_evacuate_done
 	addiu	$t7 $s3 4			# the object
@@ -1470,55 +1546,11 @@ _gc_evacuate_scan:
 	addiu	$t5 $t7 12			# first field
 	sll	$t6 $t8 2
 	addu	$t6 $t7 $t6			# end of the fields
-	bne	$t9 $s6 _gc_evacuate_fields
+	bne	$t9 $s6 _gc_evacuate_words
 	addiu	$t6 $t7 16			# a String: only its length
-_gc_evacuate_fields:
-	bgeu	$t5 $t6 _gc_evacuate_scan
-	lw	$a0 0($t5)
-	jal	_gc_forward
-	sw	$v0 0($t5)
-	addiu	$t5 $t5 4
-	b	_gc_evacuate_fields
+	b	_gc_evacuate_words
 _gc_evacuate_done:
 	move	$v0 $s2
-	lw	$ra 4($sp)
-	addiu	$sp $sp 4
-	jr	$ra
-
-#
-# _gc_forward: $a0 = any word. Returns $v0 = the word to store in its place: the new address of
-# a from-space object (copying it to $s2 on its first visit and leaving the new address behind),
-# or the word itself when it does not refer to a from-space object.
-# Changes $t0-$t4, $v0, $v1, $a1-$a3, $s2.
-#
-_gc_forward:
-	move	$v0 $a0
-	bltu	$a0 $s0 _gc_forward_done
-	bgeu	$a0 $s1 _gc_forward_done
-	andi	$t0 $a0 3
-	bnez	$t0 _gc_forward_done
-	lw	$t0 -4($a0)
-	li	$t1 -1
-	bne	$t0 $t1 _gc_forward_done
-	lw	$t0 0($a0)
-	li	$t1 _GC_FORWARDED
-	bne	$t0 $t1 _gc_forward_copy
-	lw	$v0 4($a0)
-	jr	$ra
-_gc_forward_copy:
-	lw	$a2 4($a0)			# size in words
-	addiu	$a2 $a2 1			# and the -1 word
-	addiu	$a1 $a0 -4
-	move	$a3 $s2
-	addiu	$v0 $s2 4			# the new address
-	move	$t4 $ra
-	jal	_copy_words
-	move	$ra $t4
-	move	$s2 $a3
-	li	$t1 _GC_FORWARDED		# leave the forwarding address behind
-	sw	$t1 0($a0)
-	sw	$v0 4($a0)
-_gc_forward_done:
 	jr	$ra
 
 #
@@ -1578,36 +1610,49 @@ _gc_check_bad:
 # contents. Changes $t0-$t9, $v0, $v1, $a1-$a3.
 # Nearly every allocation of a program goes through here (each Int a computation makes is a
 # copy), and calls are what an engine runs slowest: when the heap has room and no collection
-# is due, the allocation is done in place (the fast path of _alloc) and _copy_words returns to
-# the caller directly.
+# is due, the allocation is done in place (the fast path of _alloc), and so is the copy.
 #
 Object.copy:
 	lw	$t0 4($a0)			# size in words
-	addiu	$t0 $t0 1
-	sll	$t0 $t0 2			# bytes, the -1 word included
-	lw	$t1 _MemMgr_TEST
-	bnez	$t1 _copy_by_alloc
+	sll	$t0 $t0 2
+	addiu	$t0 $t0 4			# bytes, the -1 word included
 	lw	$v0 _heap_alloc
 	addu	$t1 $v0 $t0
-	lw	$t2 _heap_end
-	bgtu	$t1 $t2 _copy_by_alloc
+	lw	$t2 _alloc_end
+	bgtu	$t1 $t2 _copy_collect
 	sw	$t1 _heap_alloc
 	li	$t2 -1
 	sw	$t2 0($v0)
 	addiu	$v0 $v0 4
-	b	_copy_object
-_copy_by_alloc:
+_copy_object:					# $t1 = the end of the new object
+	lw	$t2 0($a0)			# the three header words
+	sw	$t2 0($v0)
+	lw	$t2 4($a0)
+	sw	$t2 4($v0)
+	lw	$t2 8($a0)
+	sw	$t2 8($v0)
+	addiu	$a1 $a0 12
+	addiu	$a3 $v0 12
+	beq	$a3 $t1 _copy_done
+_copy_attribute:
+	lw	$t2 0($a1)
+	sw	$t2 0($a3)
+	addiu	$a1 $a1 4
+	addiu	$a3 $a3 4
+	bne	$a3 $t1 _copy_attribute
+_copy_done:
+	move	$a0 $v0
+	jr	$ra
+_copy_collect:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	jal	_alloc
+	jal	_alloc_collect
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
-_copy_object:
-	lw	$a2 4($a0)			# $a0 may have moved: read it there
-	move	$a1 $a0
-	move	$a3 $v0
-	move	$a0 $v0
-	j	_copy_words
+	lw	$t1 4($a0)			# $a0 may have moved: read it there
+	sll	$t1 $t1 2
+	addu	$t1 $v0 $t1
+	b	_copy_object
 
 #
 # Object.abort: $a0 = the receiver. Reports "abort() called from class {class}" with the
