@@ -120,6 +120,8 @@ _ln_cache_lo:	.word	0			# from its start
 _ln_cache_hi:	.word	0			# to the next body's
 _err_stack:	.space	4092			# where an error is reported
 _err_stack_top:	.word	0
+_bt_ring:	.space	60			# the last 5 frames of a backtrace's walk (see _backtrace)
+_bt_ring_end:
 _digits:	.space	12			# a number in decimal, written from the end
 _in_buf:	.space	4096			# bytes read from standard input
 _IN_BUF_BYTES = 4096				# size of _in_buf
@@ -916,43 +918,65 @@ _bt_print:
 	jr	$ra
 
 #
-# _backtrace: prints the backtrace: counts the frames, then walks them again and prints them,
-# all of them when there are at most 25, else the innermost 20, a line saying how many are left
-# out, and the outermost 5. Changes $s0-$s5, $t0-$t7, $v0, $v1, $a0-$a3.
+# _backtrace: prints the backtrace in one walk: all the frames when there are at most 25, else
+# the innermost 20, a line saying how many are left out, and the outermost 5. The innermost 20
+# are printed as the walk meets them; the frames after them pass through _bt_ring, which keeps
+# the last 5. Changes $s0-$s5, $t0-$t7, $v0, $v1, $a0-$a3.
 #
 _backtrace:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	move	$s3 $zero			# the frames
-	jal	_bt_first
-_backtrace_count:
-	beqz	$s0 _backtrace_counted
-	addiu	$s3 $s3 1
-	jal	_bt_next
-	b	_backtrace_count
-_backtrace_counted:
-	move	$s4 $zero			# the frames walked
+	move	$s3 $zero			# the frames walked
+	la	$s4 _bt_ring			# where the next frame past the 20th goes
 	jal	_bt_first
 _backtrace_frame:
-	beqz	$s0 _backtrace_done
-	bleu	$s3 25 _backtrace_show		# at most 25: all of them
-	bltu	$s4 20 _backtrace_show		# else the innermost 20
-	addiu	$t0 $s3 -5
-	bgeu	$s4 $t0 _backtrace_show		# and the outermost 5
-	bne	$s4 20 _backtrace_walk
+	beqz	$s0 _backtrace_walked
+	bgeu	$s3 20 _backtrace_keep
+	jal	_bt_print
+	b	_backtrace_next
+_backtrace_keep:
+	sw	$s0 0($s4)
+	sw	$s1 4($s4)
+	sw	$s2 8($s4)
+	addiu	$s4 $s4 12
+	la	$t0 _bt_ring_end
+	bne	$s4 $t0 _backtrace_next
+	la	$s4 _bt_ring
+_backtrace_next:
+	addiu	$s3 $s3 1
+	jal	_bt_next
+	b	_backtrace_frame
+_backtrace_walked:
+	addiu	$s5 $s3 -20			# the frames in the ring or left out
+	blez	$s5 _backtrace_done
+	bleu	$s5 5 _backtrace_tail
 	la	$a0 _msg_bt_more
 	jal	_err_cstr
-	addiu	$a0 $s3 -25
+	addiu	$a0 $s5 -5
 	jal	_err_uint
 	la	$a0 _msg_bt_left
 	jal	_err_cstr
-	b	_backtrace_walk
-_backtrace_show:
+	li	$s5 5
+_backtrace_tail:
+	sll	$t0 $s5 1			# back over the last $s5 frames, 12 bytes each
+	addu	$t0 $t0 $s5
+	sll	$t0 $t0 2
+	subu	$s4 $s4 $t0
+	la	$t0 _bt_ring
+	bgeu	$s4 $t0 _backtrace_ring
+	addiu	$s4 $s4 60
+_backtrace_ring:
+	lw	$s0 0($s4)
+	lw	$s1 4($s4)
+	lw	$s2 8($s4)
 	jal	_bt_print
-_backtrace_walk:
-	addiu	$s4 $s4 1
-	jal	_bt_next
-	b	_backtrace_frame
+	addiu	$s4 $s4 12
+	la	$t0 _bt_ring_end
+	bne	$s4 $t0 _backtrace_ring_next
+	la	$s4 _bt_ring
+_backtrace_ring_next:
+	addiu	$s5 $s5 -1
+	bnez	$s5 _backtrace_ring
 _backtrace_done:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
