@@ -1071,10 +1071,17 @@ Symbol static_dispatch_class::tc(Environment* env) {
 // ---------------------------------------------------------------------------------------------
 // Entry.
 
+// The class table, the environments and every scoped table live in the analysis's own memory,
+// which is given back once it ends: the program keeps only the types recorded in its nodes.
 void program_class::semant() {
   initialize_constants();
-  ClassTable* classtable = new ClassTable(classes);
-  if (classtable->error_count == 0) return;
+  int error_count;
+  {
+    PhaseMemory analysis;
+    ClassTable classtable(classes);
+    error_count = classtable.error_count;
+  }
+  if (error_count == 0) return;
   std::cerr << "Compilation halted due to static semantic errors." << std::endl;
   semant_halt_handler(1);
 }
