@@ -223,7 +223,7 @@ void CgenClassTable::install_basic_classes() {
 void CgenClassTable::install_class(CgenNode* nd) {
   Symbol name = nd->get_name();
   if (probe(name) != nullptr) return;
-  nodes = new List<CgenNode>(nd, nodes);
+  nodes = make_permanent<List<CgenNode>>(nd, nodes);
   addid(name, nd);
 }
 
@@ -286,7 +286,9 @@ void CgenNode::set_parentnd(CgenNode* p) {
   parentnd = p;
 }
 
-void CgenNode::add_child(CgenNode* child) { children = new List<CgenNode>(child, children); }
+void CgenNode::add_child(CgenNode* child) {
+  children = make_permanent<List<CgenNode>>(child, children);
+}
 
 // Lays out the subtree in preorder with an explicit stack. Each pending entry holds a class, the
 // children not yet visited, and the visited ones in reverse, which become its new children list.
@@ -309,7 +311,7 @@ void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, in
     }
     CgenNode* child = top.rest->hd();
     top.rest = top.rest->tl();
-    top.visited = new List<CgenNode>(child, top.visited);
+    top.visited = make_permanent<List<CgenNode>>(child, top.visited);
     top.node->lay_out_child(child);
     stack.push_back({child, child->children, nullptr});
   }
@@ -813,6 +815,17 @@ SelfBinding* self_binding() {
   return binding;
 }
 
+// The emptied vectors of the last body coded, which the next body takes over: bodies are coded
+// one after the other, so their vectors are allocated once, not once per body.
+struct BodyVectors {
+  std::vector<std::pair<Symbol, VarBinding*>> bindings;
+  std::vector<size_t> scopes;
+  std::vector<LocalBinding*> locals;
+  std::vector<LocalBinding> owned;
+};
+
+BodyVectors spare_body_vectors;
+
 }  // namespace
 
 // Binds the formals to the words where the caller pushed them (the first formal deepest) and
@@ -823,6 +836,10 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
       num_temps(num_temps),
       next_temp(0),
       body_indexed(node != nullptr) {
+  body_bindings.swap(spare_body_vectors.bindings);
+  body_scopes.swap(spare_body_vectors.scopes);
+  local_bindings.swap(spare_body_vectors.locals);
+  owned_bindings.swap(spare_body_vectors.owned);
   if (body_indexed) {
     size_t bindings = static_cast<size_t>(formals->len() + num_temps) + 1;
     body_bindings.reserve(bindings);
@@ -835,6 +852,17 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
     body_bindings.emplace_back(self, self_binding());
   else
     var_bindings.addid(self, self_binding());
+}
+
+CgenEnvironment::~CgenEnvironment() {
+  body_bindings.clear();
+  body_scopes.clear();
+  local_bindings.clear();
+  owned_bindings.clear();
+  body_bindings.swap(spare_body_vectors.bindings);
+  body_scopes.swap(spare_body_vectors.scopes);
+  local_bindings.swap(spare_body_vectors.locals);
+  owned_bindings.swap(spare_body_vectors.owned);
 }
 
 int CgenEnvironment::lookup_tag(Symbol classname) {

@@ -324,6 +324,8 @@ class CgenEnvironment : public CgenEnvClassLevel {
   static int next_label;
 
   CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int num_temps);
+  // Leaves the body's emptied vectors to the next body.
+  ~CgenEnvironment();
 
   int lookup_tag(Symbol classname);
   int lookup_child_tag(Symbol classname);

@@ -42,20 +42,30 @@ Expression binary_node(int op, Expression left, Expression right) {
   }
 }
 
-// Lists grow in the fixed shape: the first element alone, each later one appended as a
-// one-element list.
-Features extend(Features list, Feature f) {
-  return list == nullptr ? single_Features(f) : append_Features(list, single_Features(f));
-}
-Formals extend(Formals list, Formal f) {
-  return list == nullptr ? single_Formals(f) : append_Formals(list, single_Formals(f));
-}
-Expressions extend(Expressions list, Expression e) {
-  return list == nullptr ? single_Expressions(e) : append_Expressions(list, single_Expressions(e));
-}
-Cases extend(Cases list, Case c) {
-  return list == nullptr ? single_Cases(c) : append_Cases(list, single_Cases(c));
-}
+// The elements of one list while it is parsed, kept on the parser's stack of pending elements:
+// the lists inside its elements stack above them and are made and gone before it grows again.
+// The list is made once whole, in the fixed shape: the first element alone, each later one
+// appended as a one-element list (make_list, tree/tree.h). Leaving the scope drops the elements.
+template <class Elem>
+class Gathered {
+ public:
+  explicit Gathered(std::vector<tree_node*>& pending) : pending_(pending), start_(pending.size()) {}
+  Gathered(const Gathered&) = delete;
+  Gathered& operator=(const Gathered&) = delete;
+  ~Gathered() { pending_.resize(start_); }
+
+  void add(Elem e) { pending_.push_back(e); }
+  bool empty() const { return pending_.size() == start_; }
+  list_node<Elem>* list() const {
+    return make_list<Elem>(pending_.begin() + static_cast<std::ptrdiff_t>(start_),
+                           static_cast<int>(pending_.size() - start_),
+                           [](tree_node* e) { return static_cast<Elem>(e); });
+  }
+
+ private:
+  std::vector<tree_node*>& pending_;
+  size_t start_;
+};
 
 // Whether the decimal digits of an integer constant, leading zeros aside, stand for at most
 // 2147483647.
@@ -173,6 +183,7 @@ class FileParser {
   int brace_depth_ = 0;   // '{' minus '}' consumed so far
   int nesting_ = 0;       // expression nesting within the current feature
   int error_count_ = 0;
+  std::vector<tree_node*> pending_;  // the elements of the lists being parsed (Gathered)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -414,20 +425,20 @@ Class_ FileParser::parse_class() {
 // The features of a class body, up to its closing '}': { feature ';' }. A broken feature is
 // skipped; returns nullptr when the class cannot be closed (the error has been reported).
 Features FileParser::parse_features() {
-  Features features = nullptr;
+  Gathered<Feature> features(pending_);
   while (!at('}')) {
     int base_depth = brace_depth_;
     nesting_ = 0;
     bool is_method = at(OBJECTID) && peek() == '(';
     Feature f = parse_feature();
     if (f != nullptr && expect_feature_end(is_method)) {
-      features = extend(features, f);
+      features.add(f);
       continue;
     }
     skip_feature(base_depth);
     if (at(0) || at(CLASS)) return nullptr;
   }
-  return features != nullptr ? features : nil_Features();
+  return features.list();
 }
 
 // The slip of several expressions where one stands, shown by a ';' or a name (the start of a
@@ -493,13 +504,13 @@ Feature FileParser::parse_attribute() {
 // formals ::= [ formal { ',' formal } ], up to the ')' that follows them.
 Formals FileParser::parse_formals() {
   if (at(')')) return nil_Formals();
-  Formals formals = nullptr;
+  Gathered<Formal> formals(pending_);
   do {
     Formal f = parse_formal();
     if (f == nullptr) return nullptr;
-    formals = extend(formals, f);
+    formals.add(f);
   } while (accept(','));
-  return formals;
+  return formals.list();
 }
 
 // formal ::= OBJECTID ':' TYPEID
@@ -641,13 +652,13 @@ Expression FileParser::parse_dispatch(Expression receiver, int line) {
 Expressions FileParser::parse_arguments() {
   if (!expect('(', "'(' after the method's name")) return nullptr;
   if (accept(')')) return nil_Expressions();
-  Expressions args = nullptr;
+  Gathered<Expression> args(pending_);
   do {
     Expression e = parse_expr();
     if (e == nullptr) return nullptr;
-    args = extend(args, e);
+    args.add(e);
   } while (accept(','));
-  return expect(')', "',' or ')' after the argument") ? args : nullptr;
+  return expect(')', "',' or ')' after the argument") ? args.list() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,17 +778,17 @@ Expression FileParser::parse_while() {
 Expression FileParser::parse_block() {
   int line = current_->line;
   advance();
-  Expressions body = nullptr;
+  Gathered<Expression> body(pending_);
   do {
     Expression e = parse_expr();
     const char* last_too = "in a block every expression ends with ';', the last one too";
     if (e == nullptr || !expect(';', "';' after the expression", {{'}', nullptr, last_too}}))
       return nullptr;
-    body = extend(body, e);
+    body.add(e);
   } while (!at('}'));
   advance();
   set_line(line);
-  return block(body);
+  return block(body.list());
 }
 
 // let ::= LET binding { ',' binding } IN expr
@@ -818,17 +829,17 @@ Expression FileParser::parse_case() {
   advance();
   Expression subject = parse_expr();
   if (subject == nullptr || !expect(OF, "'of' after the expression of the 'case'")) return nullptr;
-  Cases branches = nullptr;
+  Gathered<Case> branches(pending_);
   do {
     Case b = parse_branch();
     const char* last_too = "every branch ends with ';', the last one too";
     if (b == nullptr || !expect(';', "';' after the branch", {{ESAC, nullptr, last_too}}))
       return nullptr;
-    branches = extend(branches, b);
+    branches.add(b);
   } while (!at(ESAC));
   advance();
   set_line(line);
-  return typcase(subject, branches);
+  return typcase(subject, branches.list());
 }
 
 // branch ::= OBJECTID ':' TYPEID DARROW expr
@@ -894,19 +905,15 @@ int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
   curr_lineno = 1;
   FileParser parser(filename, fin != nullptr ? fileno(fin) : -1, errors);
   for (Class_ c : parser.parse_file()) {
-    if (classes_ == nullptr) {
-      classes_ = single_Classes(c);
-      first_line_ = c->get_line_number();
-    } else {
-      classes_ = append_Classes(classes_, single_Classes(c));
-    }
+    if (classes_.empty()) first_line_ = c->get_line_number();
+    classes_.push_back(c);
   }
   error_count_ += parser.error_count();
   return parser.error_count();
 }
 
 Program ProgramParser::program() {
-  if (classes_ == nullptr || error_count_ > 0) return nullptr;
+  if (classes_.empty() || error_count_ > 0) return nullptr;
   curr_lineno = first_line_;
-  return ::program(classes_);
+  return ::program(make_list<Class_>(classes_.begin(), static_cast<int>(classes_.size())));
 }

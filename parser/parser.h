@@ -47,7 +47,7 @@ class ProgramParser {
   Program program();
 
  private:
-  Classes classes_ = nullptr;
+  std::vector<Class_> classes_;  // every class parsed so far, in order
   int first_line_ = 0;
   int error_count_ = 0;
 };

@@ -240,25 +240,13 @@ void ClassTable::install_basic_class(Symbol name, Symbol parent, Features featur
 
 namespace {
 
-// A feature list built left to right, as the parser builds it.
+// A feature list in the shape the parser gives it.
 Features feature_list(std::initializer_list<Feature> features) {
-  Features list = nil_Features();
-  bool first = true;
-  for (Feature f : features) {
-    list = first ? single_Features(f) : append_Features(list, single_Features(f));
-    first = false;
-  }
-  return list;
+  return make_list<Feature>(features.begin(), static_cast<int>(features.size()));
 }
 
 Formals formal_list(std::initializer_list<Formal> formals) {
-  Formals list = nil_Formals();
-  bool first = true;
-  for (Formal f : formals) {
-    list = first ? single_Formals(f) : append_Formals(list, single_Formals(f));
-    first = false;
-  }
-  return list;
+  return make_list<Formal>(formals.begin(), static_cast<int>(formals.size()));
 }
 
 // A method of a basic class: its code is in the runtime, so its body is empty.
@@ -305,7 +293,7 @@ void ClassTable::install_class(InheritanceNode* nd) {
   Symbol name = nd->get_name();
   InheritanceNode* earlier = find_class(name);
   if (earlier == nullptr) {
-    nodes = new List<InheritanceNode>(nd, nodes);
+    nodes = make_permanent<List<InheritanceNode>>(nd, nodes);
     bind_class(name, nd);
     return;
   }
@@ -426,14 +414,14 @@ void InheritanceNode::set_parentnd(InheritanceNode* p) {
 }
 
 void InheritanceNode::add_child(InheritanceNode* child) {
-  children = new List<InheritanceNode>(child, children);
+  children = make_permanent<List<InheritanceNode>>(child, children);
 }
 
 void InheritanceNode::mark_reachable() {
   walk_tree(this, [](InheritanceNode* nd) { nd->reachability = Reached; });
 }
 
-void InheritanceNode::init_env(ClassTable* ct) { env = new Environment(ct, this); }
+void InheritanceNode::init_env(ClassTable* ct) { env = make_permanent<Environment>(ct, this); }
 
 void InheritanceNode::build_feature_tables() {
   walk_tree(this, [](InheritanceNode* nd) {
@@ -444,9 +432,12 @@ void InheritanceNode::build_feature_tables() {
 }
 
 void InheritanceNode::type_check_features() {
-  walk_tree(this, [](InheritanceNode* nd) {
+  LocalScopes scopes;
+  walk_tree(this, [&scopes](InheritanceNode* nd) {
     if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
+    nd->env->swap_local_scopes(scopes);
     for_each_feature_ahead(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
+    nd->env->swap_local_scopes(scopes);
   });
 }
 
@@ -494,7 +485,7 @@ Environment::Environment(SymbolTable<Symbol, method_class> methods,
 // A clone sees the scopes open on top of the class's own, which only var_table can show it.
 Environment* Environment::clone_Environment(InheritanceNode* node) {
   if (!local_scopes_.empty()) leave_var_index();
-  Environment* child = new Environment(method_table, var_table, class_table, node);
+  Environment* child = make_permanent<Environment>(method_table, var_table, class_table, node);
   child->parent_ = this;
   child->index_methods_ = methods_indexed();
   child->index_vars_ = vars_indexed();
@@ -680,21 +671,25 @@ void method_class::add_to_table(Environment* env) {
                             << old->get_return_type() << "." << std::endl;
     return;
   }
-  std::vector<Formal> mine = elements_of(formals);
-  std::vector<Formal> theirs = elements_of(old->get_formals());
-  if (mine.size() != theirs.size()) {
+  Formals theirs = old->get_formals();
+  if (formals->len() != theirs->len()) {
     env->semant_error(this) << "Incompatible number of formal parameters in redefined method "
                             << name << "." << std::endl;
     return;
   }
-  for (size_t i = 0; i < mine.size(); i++) {
-    if (mine[i]->get_type_decl() == theirs[i]->get_type_decl()) continue;
+  bool same_types = true;
+  int i = 0;
+  walk_elements(formals, [&](Formal mine) {
+    Formal their = theirs->nth(i++);
+    if (mine == nullptr) list_index_out_of_range();
+    if (mine->get_type_decl() == their->get_type_decl()) return true;
     env->semant_error(this) << "In redefined method " << name << ", parameter type "
-                            << mine[i]->get_type_decl() << " is different from original type "
-                            << theirs[i]->get_type_decl() << std::endl;
-    return;
-  }
-  env->method_add(name, this);
+                            << mine->get_type_decl() << " is different from original type "
+                            << their->get_type_decl() << std::endl;
+    same_types = false;
+    return false;
+  });
+  if (same_types) env->method_add(name, this);
 }
 
 void attr_class::add_to_table(Environment* env) {
@@ -1076,10 +1071,17 @@ Symbol static_dispatch_class::tc(Environment* env) {
 // ---------------------------------------------------------------------------------------------
 // Entry.
 
+// The class table, the environments and every scoped table live in the analysis's own memory,
+// which is given back once it ends: the program keeps only the types recorded in its nodes.
 void program_class::semant() {
   initialize_constants();
-  ClassTable* classtable = new ClassTable(classes);
-  if (classtable->error_count == 0) return;
+  int error_count;
+  {
+    PhaseMemory analysis;
+    ClassTable classtable(classes);
+    error_count = classtable.error_count;
+  }
+  if (error_count == 0) return;
   std::cerr << "Compilation halted due to static semantic errors." << std::endl;
   semant_halt_handler(1);
 }

@@ -23,6 +23,13 @@ enum Reachability { Reached, NotReached };
 class ClassTable;
 class InheritanceNode;
 
+// The variables of the scopes entered on top of a class's own (formals, let and case), oldest
+// first, and where each of those scopes begins.
+struct LocalScopes {
+  std::vector<std::pair<Symbol, Symbol>> vars;
+  std::vector<size_t> starts;
+};
+
 // The methods and variables visible in one class, and the class itself. A class's tables are a
 // copy of its parent's finished tables with one scope of its own on top, so probes see the class's
 // own features and look-ups also those of its ancestors, nearest first.
@@ -66,6 +73,13 @@ class Environment {
   // The name of the class whose environment this is.
   Symbol get_self_type();
 
+  // Exchanges the stacks of the scopes above the class's own with `scopes`: the classes that
+  // are checked one after the other pass one pair of stacks on, which then grows only once.
+  void swap_local_scopes(LocalScopes& scopes) {
+    local_vars_.swap(scopes.vars);
+    local_scopes_.swap(scopes.starts);
+  }
+
   // Counts an error and returns the report stream, writing nothing.
   std::ostream& semant_error();
   // Counts an error and writes "{class file}:{line of t}: " to the report stream.
@@ -97,8 +111,7 @@ class Environment {
   ScopeIndex<Symbol, method_class> ancestor_methods_;
   ScopeIndex<Symbol, Entry> own_vars_;
   ScopeIndex<Symbol, Entry> ancestor_vars_;
-  // The variables of the scopes on top of the class's own, oldest first, and where each of those
-  // scopes begins.
+  // The variables of the scopes on top of the class's own (LocalScopes).
   std::vector<std::pair<Symbol, Symbol>> local_vars_;
   std::vector<size_t> local_scopes_;
 };

@@ -90,8 +90,8 @@ D* absent_marker() {
 }
 
 // The bindings of one scope: key to data, a later binding of a key hiding an earlier one. Keys
-// are compared with ==, as in a SymbolTable. A short scope is searched in place; a long one gets
-// a hash index.
+// are compared with ==, as in a SymbolTable. A short scope is searched in place, in a small array
+// of permanent memory (tables/stringtab.h); a long one gets a hash index.
 template <class K, class D>
 class ScopeIndex {
  public:
@@ -107,13 +107,16 @@ class ScopeIndex {
       index_->bind(key, data);
       return;
     }
-    if (entries_.empty()) entries_.reserve(4);
-    entries_.emplace_back(key, data);
-    if (entries_.size() <= linear_limit) return;
-    index_ = new FlatMap<K, D>();
-    for (const auto& entry : entries_) index_->bind(entry.first, entry.second);
-    entries_.clear();
-    entries_.shrink_to_fit();
+    if (count_ == linear_limit) {
+      index_ = new FlatMap<K, D>();
+      for (uint32_t i = 0; i < count_; ++i) index_->bind(entries_[i].key, entries_[i].data);
+      index_->bind(key, data);
+      entries_ = nullptr;
+      count_ = 0;
+      return;
+    }
+    if (count_ == capacity_) grow();
+    entries_[count_++] = Binding{key, data};
   }
 
   // The data of the newest binding of key, or null.
@@ -125,15 +128,34 @@ class ScopeIndex {
   // The same, except that a binding to null gives absent_marker() and no binding gives null.
   D* find_raw(K key) const {
     if (index_ != nullptr) return index_->find(key);
-    for (size_t i = entries_.size(); i-- > 0;)
-      if (entries_[i].first == key) return entries_[i].second;
+    for (uint32_t i = count_; i-- > 0;)
+      if (entries_[i].key == key) return entries_[i].data;
     return nullptr;
   }
 
  private:
-  static constexpr size_t linear_limit = 8;
+  static constexpr uint32_t linear_limit = 8;
+  static constexpr uint32_t first_capacity = 4;
 
-  std::vector<std::pair<K, D*>> entries_;
+  struct Binding {
+    K key;
+    D* data;
+  };
+
+  // Moves the bindings to an array twice as large (first_capacity at first), up to linear_limit.
+  void grow() {
+    uint32_t capacity = capacity_ == 0 ? first_capacity : 2 * capacity_;
+    if (capacity > linear_limit) capacity = linear_limit;
+    auto* entries = static_cast<Binding*>(
+        permanent_allocate(sizeof(Binding) * capacity, alignof(Binding)));
+    for (uint32_t i = 0; i < count_; ++i) entries[i] = entries_[i];
+    entries_ = entries;
+    capacity_ = capacity;
+  }
+
+  Binding* entries_ = nullptr;  // count_ bindings, oldest first, while there is no index
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
   FlatMap<K, D>* index_ = nullptr;
 };
 

@@ -79,16 +79,64 @@ void free_table_block(void* block, size_t bytes) {
 // a huge page; then they take a whole huge page, which is zeroed in one go when first touched
 // and so is better used in full. A chunk starts at an address aligned for any object.
 void* TableArena::allocate_in_new_chunk(size_t size, size_t align) {
-  if (size > huge_page / 8) return ::operator new(size);
+  if (size > huge_page / 8) {
+    void* memory = ::operator new(size);
+    if (blocks != nullptr) blocks->push_back(Block{memory, 0});
+    return memory;
+  }
   chunk_size = next_chunk_size(chunk_size, size + align);
   chunk = static_cast<char*>(allocate_table_block(chunk_size));
+  if (blocks != nullptr) blocks->push_back(Block{chunk, chunk_size});
   left = chunk_size;
   return allocate(size, align);
 }
 
+namespace {
+
+PhaseMemory* current_phase = nullptr;
+
 #ifndef VORN_SEPARATE_BLOCKS
 TableArena permanent_memory;
 #endif
+
+}  // namespace
+
+#ifdef VORN_SEPARATE_BLOCKS
+// Every object is a heap block of its own, which the current phase, if any, gives back when it
+// ends (and not before: an object released meanwhile stays until then).
+void* permanent_allocate(size_t size, size_t) {
+  void* memory = ::operator new(size);
+  if (current_phase != nullptr) current_phase->blocks_.push_back(TableArena::Block{memory, 0});
+  return memory;
+}
+
+void permanent_release(void* p) {
+  if (current_phase == nullptr) ::operator delete(p);
+}
+#else
+TableArena* permanent_arena = &permanent_memory;
+#endif
+
+PhaseMemory::PhaseMemory() : outer_(current_phase) {
+  arena_.blocks = &blocks_;
+  current_phase = this;
+#ifndef VORN_SEPARATE_BLOCKS
+  permanent_arena = &arena_;
+#endif
+}
+
+PhaseMemory::~PhaseMemory() {
+  current_phase = outer_;
+#ifndef VORN_SEPARATE_BLOCKS
+  permanent_arena = outer_ != nullptr ? &outer_->arena_ : &permanent_memory;
+#endif
+  for (const TableArena::Block& block : blocks_) {
+    if (block.size == 0)
+      ::operator delete(block.memory);
+    else
+      free_table_block(block.memory, block.size);
+  }
+}
 
 namespace {
 

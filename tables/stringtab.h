@@ -29,10 +29,21 @@ void list_print(Stream& str, List<T>* l) {
   str << "]\n";
 }
 
-// Memory that is never freed, handed out from large blocks in order. Each table keeps its own, so
-// that the entries a lookup compares against lie close together.
+// Memory handed out from large blocks in order, never freed one piece at a time. Each table keeps
+// its own, so that the entries a lookup compares against lie close together.
 class TableArena {
  public:
+  // A block that an arena took: a chunk from allocate_table_block (size > 0), or one large object
+  // from operator new (size 0).
+  struct Block {
+    void* memory;
+    size_t size;
+  };
+
+  // When set, every block taken from now on is recorded there, so that its owner can give them
+  // all back (PhaseMemory); otherwise the blocks live until the process ends.
+  std::vector<Block>* blocks = nullptr;
+
   // size bytes aligned to `align`, a power of two.
   void* allocate(size_t size, size_t align) {
     size_t skip = (0 - reinterpret_cast<uintptr_t>(chunk)) & (align - 1);
@@ -55,7 +66,8 @@ class TableArena {
 // cells, bindings): handed out in order from large blocks, with no per-object overhead.
 // permanent_release is for objects that someone deletes all the same: it does nothing, except in
 // builds with AddressSanitizer, where every object is a heap block of its own so that the
-// sanitizer sees its bounds.
+// sanitizer sees its bounds. While a PhaseMemory exists, this memory is the phase's own and ends
+// with it.
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_SEPARATE_BLOCKS 1
 #elif defined(__has_feature)
@@ -65,15 +77,36 @@ class TableArena {
 #endif
 
 #ifdef VORN_SEPARATE_BLOCKS
-inline void* permanent_allocate(size_t size, size_t) { return ::operator new(size); }
-inline void permanent_release(void* p) { ::operator delete(p); }
+void* permanent_allocate(size_t size, size_t align);
+void permanent_release(void* p);
 #else
-extern TableArena permanent_memory;
+extern TableArena* permanent_arena;  // the process's, or the innermost PhaseMemory's
 inline void* permanent_allocate(size_t size, size_t align) {
-  return permanent_memory.allocate(size, align);
+  return permanent_arena->allocate(size, align);
 }
 inline void permanent_release(void*) {}
 #endif
+
+// The memory of a phase that builds many objects and drops them all at once (the analysis: its
+// class table, environments and scoped tables). While it exists, permanent_allocate hands out
+// its memory; when it ends, that memory is given back, so nothing made in the meantime with
+// permanent_allocate may still be reached. Phases nest.
+class PhaseMemory {
+ public:
+  PhaseMemory();
+  PhaseMemory(const PhaseMemory&) = delete;
+  PhaseMemory& operator=(const PhaseMemory&) = delete;
+  ~PhaseMemory();
+
+ private:
+#ifdef VORN_SEPARATE_BLOCKS
+  friend void* permanent_allocate(size_t size, size_t align);
+#endif
+
+  PhaseMemory* outer_;
+  TableArena arena_;
+  std::vector<TableArena::Block> blocks_;
+};
 
 // Builds a T in permanent memory.
 template <class T, class... Args>

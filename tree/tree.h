@@ -1,13 +1,16 @@
 // The root of every syntax tree node, and the immutable node lists.
 //
-// A list is an empty list, a one-element list or the concatenation of two lists. Lists are never
-// changed after they are built, so sub-lists may be shared, and they are read by index: for i from
-// 0 while i < len(), element nth(i).
+// A list is an empty list, a one-element list or the concatenation of two lists; a list of two or
+// more elements known all at once (as a parser knows them) may also be one flat array, which reads,
+// dumps and copies as the same elements appended one by one would. Lists are never changed after
+// they are built, so sub-lists may be shared, and they are read by index: for i from 0 while
+// i < len(), element nth(i).
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "driver/handle_flags.h"
@@ -44,8 +47,8 @@ void dump_line(std::ostream& stream, int n, tree_node* node);
 // Ends the process after an index lookup in a list found nothing.
 [[noreturn]] void list_index_out_of_range();
 
-// The three kinds of list node, as each node knows its own.
-enum class ListKind : unsigned char { nil, single, append };
+// The kinds of list node, as each node knows its own.
+enum class ListKind : unsigned char { nil, single, append, flat };
 
 template <class Elem>
 class list_node : public tree_node {
@@ -134,6 +137,66 @@ class append_node : public list_node<Elem> {
   int count;
 };
 
+// A list of two or more elements in one array, with no node per element: 8 bytes an element where
+// one-element lists appended one by one take 64. It is the list those appends would make, for
+// every reader: len, nth_length (len is n + 1 when found, the whole count when not), the
+// "list" ... "(end_of_list)" dump of its elements one level deeper; its copy is a flat list of
+// the elements' copies, made in index order.
+template <class Elem>
+class flat_list_node : public list_node<Elem> {
+ public:
+  // A flat list of the count (two or more) elements that convert(*first), convert(first[1]), ...
+  // give, in permanent memory.
+  template <class It, class Convert>
+  static flat_list_node* make(It first, int count, Convert convert) {
+    void* memory = permanent_allocate(sizeof(flat_list_node) + sizeof(Elem) * static_cast<size_t>(count),
+                                      alignof(flat_list_node));
+    auto* list = ::new (memory) flat_list_node(count);
+    for (int i = 0; i < count; ++i, ++first) list->elements()[i] = convert(*first);
+    return list;
+  }
+
+  // The elements, stored right after the node.
+  Elem* elements() { return reinterpret_cast<Elem*>(this + 1); }
+
+  list_node<Elem>* copy_list() override {
+    Elem* source = elements();
+    return make(source, count, [](Elem e) { return static_cast<Elem>(e->copy()); });
+  }
+  int len() override { return count; }
+  Elem nth_length(int n, int& len) override {
+    if (n < 0 || n >= count) {
+      len = count;
+      return nullptr;
+    }
+    len = n + 1;
+    return elements()[n];
+  }
+  void dump(std::ostream& stream, int n) override;
+
+ private:
+  explicit flat_list_node(int c) : list_node<Elem>(ListKind::flat), count(c) {}
+
+  int count;
+};
+
+// The list of the count elements that convert(*first), convert(first[1]), ... give, in the shape
+// a parser gives a list: the empty list for none, a one-element list for one, otherwise a flat
+// list (which reads and dumps as the first element alone with each later one appended as a
+// one-element list).
+template <class Elem, class It, class Convert>
+list_node<Elem>* make_list(It first, int count, Convert convert) {
+  if (count == 0) return new nil_node<Elem>();
+  if (count == 1) return new single_list_node<Elem>(convert(*first));
+  return flat_list_node<Elem>::make(first, count, convert);
+}
+
+// The same, of the count elements *first, first[1], ... themselves.
+template <class Elem, class It>
+list_node<Elem>* make_list(It first, int count) {
+  return make_list<Elem>(first, count, [](Elem e) { return e; });
+}
+
 // Calls visit(e) on each element e of list in index order, null elements included: the elements
 // that nth_length(i) gives for i from 0 while i < len(), found in one walk of the list's structure
 // (with a stack of its own, not the machine's). visit returns true to go on, false to stop.
@@ -157,6 +220,10 @@ void walk_elements(list_node<Elem>* list, Visit&& visit) {
     }
     if (l->kind == ListKind::single) {
       if (!visit(static_cast<single_list_node<Elem>*>(l)->element)) return;
+    } else if (l->kind == ListKind::flat) {
+      auto* flat = static_cast<flat_list_node<Elem>*>(l);
+      for (int i = 0; i < flat->len(); ++i)
+        if (!visit(flat->elements()[i])) return;
     }
     if (pending == 0) return;
     --pending;
@@ -211,9 +278,21 @@ Elem append_node<Elem>::nth_length(int n, int& len) {
   return (*elements)[static_cast<size_t>(n)];
 }
 
+// Writes the elements of list one level deeper than n, between a "list" line and an
+// "(end_of_list)" line: the dump of a concatenation.
+template <class Elem>
+void dump_as_list(list_node<Elem>* list, std::ostream& stream, int n) {
+  dump_tag(stream, n, "list");
+  for_each_element<Elem>(list, [&](Elem e) { e->dump(stream, n + 2); });
+  dump_tag(stream, n, "(end_of_list)");
+}
+
 template <class Elem>
 void append_node<Elem>::dump(std::ostream& stream, int n) {
-  dump_tag(stream, n, "list");
-  for_each_element<Elem>(this, [&](Elem e) { e->dump(stream, n + 2); });
-  dump_tag(stream, n, "(end_of_list)");
+  dump_as_list<Elem>(this, stream, n);
+}
+
+template <class Elem>
+void flat_list_node<Elem>::dump(std::ostream& stream, int n) {
+  dump_as_list<Elem>(this, stream, n);
 }

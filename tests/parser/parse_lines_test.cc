@@ -53,14 +53,22 @@ program_class* parse_program(const std::string& text) {
 }
 
 // Whether `list` has the fixed shape for n elements: nil for none, a one-element list for one,
-// otherwise the shape for n - 1 with a one-element list appended.
+// otherwise the shape for n - 1 with a one-element list appended, or a flat list that is that
+// shape to every reader (length, elements, plain dump).
 template <class Elem>
 bool has_fixed_shape(list_node<Elem>* list, int n) {
   if (n == 0) return dynamic_cast<nil_node<Elem>*>(list) != nullptr;
   if (n == 1) return dynamic_cast<single_list_node<Elem>*>(list) != nullptr;
-  auto* append = dynamic_cast<append_node<Elem>*>(list);
-  return append != nullptr && has_fixed_shape(append->front, n - 1) &&
-         has_fixed_shape(append->back, 1);
+  if (auto* append = dynamic_cast<append_node<Elem>*>(list))
+    return has_fixed_shape(append->front, n - 1) && has_fixed_shape(append->back, 1);
+  if (dynamic_cast<flat_list_node<Elem>*>(list) == nullptr || list->len() != n) return false;
+  list_node<Elem>* appended = new single_list_node<Elem>(list->nth(0));
+  for (int i = 1; i < n; ++i)
+    appended = new append_node<Elem>(appended, new single_list_node<Elem>(list->nth(i)));
+  std::ostringstream flat_dump, appended_dump;
+  list->dump(flat_dump, 2);
+  appended->dump(appended_dump, 2);
+  return flat_dump.str() == appended_dump.str();
 }
 
 // n copies of `item`, each "#" replaced by the copy's number, joined by `separator`.

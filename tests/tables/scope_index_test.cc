@@ -28,6 +28,25 @@ TEST(FlatMap, BindsReplacesAndGrowsPastItsFirstSize) {
   EXPECT_EQ(nullptr, map.find(5));
 }
 
+// Through every size of its in-place array and past it into the hash index, with keys rebound
+// and bound to null, a ScopeIndex answers as the probe of a one-scope table after every binding.
+TEST(ScopeIndex, AnswersAsAProbeAtEverySize) {
+  for (int distinct : {1, 3, 4, 5, 8, 9, 20}) {
+    SCOPED_TRACE(distinct);
+    ScopeIndex<Symbol, int> index;
+    SymbolTable<Symbol, int> table;
+    table.enterscope();
+    std::vector<int> data(64);
+    for (int b = 0; b < 2 * distinct + 3; b++) {
+      Symbol key = name(b * 5 % (distinct + 1));
+      int* value = b % 4 == 3 ? nullptr : &data[static_cast<size_t>(b)];
+      index.bind(key, value);
+      table.addid(key, value);
+      for (int k = 0; k <= distinct + 1; k++) ASSERT_EQ(table.probe(name(k)), index.find(name(k)));
+    }
+  }
+}
+
 // A class: its table (a copy of its parent's with one scope of its own) and its indexes.
 struct Node {
   Node* parent = nullptr;

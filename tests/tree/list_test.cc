@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/handle_flags.h"
 #include "tests/tree/tree_test_support.h"
@@ -127,13 +128,69 @@ TEST_F(ListTest, CopyRebuildsEveryListNodeAtTheCurrentLine) {
   EXPECT_EQ(a, list->nth(0));
 }
 
+// The list a parser makes of its elements at once: nil, one-element, or flat, which reads and
+// dumps as the same elements appended one by one.
+TEST_F(ListTest, MadeListsReadAsTheFixedShape) {
+  const std::vector<std::vector<Expression>> rows = {{}, {a}, {a, b}, {a, b, c, a}};
+  for (const std::vector<Expression>& elements : rows) {
+    SCOPED_TRACE(elements.size());
+    Expressions made = make_list<Expression>(elements.begin(), static_cast<int>(elements.size()));
+    Expressions appended = list_of(elements);
+    EXPECT_EQ(appended->kind == ListKind::append ? ListKind::flat : appended->kind, made->kind);
+    ASSERT_EQ(appended->len(), made->len());
+    for (int i = 0; i < made->len(); i++) EXPECT_EQ(elements[i], made->nth(i));
+    for (int n : {-1, 0, made->len() - 1, made->len()}) {
+      int made_count = -1, appended_count = -1;
+      EXPECT_EQ(appended->nth_length(n, appended_count), made->nth_length(n, made_count));
+      if (n < 0 || n >= made->len()) {
+        EXPECT_EQ(appended_count, made_count);
+      }
+    }
+    EXPECT_EQ(plain_dump(appended, 3), plain_dump(made, 3));
+    EXPECT_EQ(elements, elements_of(made));
+  }
+}
+
+// A flat list inside concatenations, on either side, walks and dumps as one flat list.
+TEST_F(ListTest, FlatListsInsideAppendsReadInOrder) {
+  Expression pair[] = {a, b};
+  Expressions flat = make_list<Expression>(pair, 2);
+  Expressions list = append_Expressions(append_Expressions(single_Expressions(c), flat), flat);
+  EXPECT_EQ(5, list->len());
+  EXPECT_EQ((std::vector<Expression>{c, a, b, a, b}), elements_of(list));
+  EXPECT_EQ(b, list->nth(4));
+  EXPECT_EQ(plain_dump(list_of<Expression>({c, a, b, a, b})), plain_dump(list));
+}
+
+// A flat list's copy is a new flat list of the elements' copies, at the current line.
+TEST_F(ListTest, FlatListCopiesEveryElementAtTheCurrentLine) {
+  curr_lineno = 4;
+  Expression three[] = {a, b, c};
+  Expressions flat = make_list<Expression>(three, 3);
+  curr_lineno = 21;
+  Expressions copy = flat->copy_list();
+  EXPECT_NE(flat, copy);
+  EXPECT_EQ(ListKind::flat, copy->kind);
+  EXPECT_EQ(21, copy->get_line_number());
+  EXPECT_EQ(4, flat->get_line_number());
+  ASSERT_EQ(3, copy->len());
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NE(flat->nth(i), copy->nth(i));
+    EXPECT_EQ(21, copy->nth(i)->get_line_number());
+  }
+  EXPECT_EQ(plain_dump(flat), plain_dump(copy));
+  EXPECT_EQ(three[0], flat->nth(0));
+}
+
 using ListDeathTest = ListTest;
 
 // Writes exactly the out-of-range message and exits with status 1.
 TEST_F(ListDeathTest, NthOutOfRangeExits) {
   Expressions two = append_Expressions(single_Expressions(a), single_Expressions(b));
+  Expression pair[] = {a, b};
+  Expressions flat = make_list<Expression>(pair, 2);
   const std::string message = "error: outside the range of the list\n";
-  for (Expressions list : {nil_Expressions(), single_Expressions(a), two}) {
+  for (Expressions list : {nil_Expressions(), single_Expressions(a), two, flat}) {
     SCOPED_TRACE(list->len());
     EXPECT_EXIT(list->nth(-1), testing::ExitedWithCode(1), testing::Eq(message));
     EXPECT_EXIT(list->nth(list->len()), testing::ExitedWithCode(1), testing::Eq(message));
