@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,16 @@ Generated generate_file(const std::string& path, bool marks) {
 
 // The text without the lines of the marks' labels.
 std::string without_marks(const std::string& code) {
-  static const std::regex mark_line("^(_lm[0-9]+|_lend):\n", std::regex::multiline);
-  return std::regex_replace(code, mark_line, "");
+  auto is_mark_label = [](const std::string& line) {
+    if (line == "_lend:") return true;
+    if (line.size() < 5 || line.compare(0, 3, "_lm") != 0 || line.back() != ':') return false;
+    return line.find_first_not_of("0123456789", 3) == line.size() - 1;
+  };
+  std::string kept;
+  std::istringstream lines(code);
+  for (std::string line; std::getline(lines, line);)
+    if (!is_mark_label(line)) kept += line + "\n";
+  return kept;
 }
 
 // The bytes of the executable sections of an ELF32 little-endian file; -1 when it is not one.
