@@ -112,6 +112,14 @@ void emit_jal(const char (&routine)[N], std::ostream& s) {
   AsmLine(s, N + 6).lit("\tjal\t").lit(routine).put('\n');
 }
 
+// A call of a runtime routine that can stop the program with an error: a line mark follows it,
+// so that the error names the place of the call.
+template <size_t N>
+void emit_marked_jal(const char (&routine)[N], std::ostream& s) {
+  emit_jal(routine, s);
+  line_marks::after_call(s);
+}
+
 // Labels reached with a jump, and the number of the next skip label.
 std::set<int> long_branch_labels;
 int skip_labels = 0;
@@ -421,29 +429,17 @@ void emit_jalr(const char* reg, std::ostream& s) {
 
 void emit_return(std::ostream& s) { AsmLine(s, 8).lit("\tjr\t$ra\t\n"); }
 
-void emit_copy(std::ostream& s) {
-  emit_jal(runtime_names::object_copy, s);
-  line_marks::after_call(s);
-}
+void emit_copy(std::ostream& s) { emit_marked_jal(runtime_names::object_copy, s); }
 
 void emit_gc_assign(std::ostream& s) { emit_jal(runtime_names::gc_assign, s); }
 
 void emit_equality_test(std::ostream& s) { emit_jal(runtime_names::equality_test, s); }
 
-void emit_case_abort(std::ostream& s) {
-  emit_jal(runtime_names::case_abort, s);
-  line_marks::after_call(s);
-}
+void emit_case_abort(std::ostream& s) { emit_marked_jal(runtime_names::case_abort, s); }
 
-void emit_case_abort2(std::ostream& s) {
-  emit_jal(runtime_names::case_abort2, s);
-  line_marks::after_call(s);
-}
+void emit_case_abort2(std::ostream& s) { emit_marked_jal(runtime_names::case_abort2, s); }
 
-void emit_dispatch_abort(std::ostream& s) {
-  emit_jal(runtime_names::dispatch_abort, s);
-  line_marks::after_call(s);
-}
+void emit_dispatch_abort(std::ostream& s) { emit_marked_jal(runtime_names::dispatch_abort, s); }
 
 void emit_init(Symbol classname, std::ostream& s) {
   Text c(classname);
@@ -506,8 +502,7 @@ void emit_store_int(const char* src, const char* obj, std::ostream& s) {
 
 void emit_gc_check(const char* reg, std::ostream& s) {
   if (!same_register(reg, "$a1")) emit_move("$a1", reg, s);
-  emit_jal(runtime_names::gc_check, s);
-  line_marks::after_call(s);
+  emit_marked_jal(runtime_names::gc_check, s);
 }
 
 // ---------------------------------------------------------------------------------------------
