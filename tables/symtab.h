@@ -1,9 +1,11 @@
 // The scoped symbol table: a stack of scopes binding keys to data pointers.
 //
-// The representation is persistent. Every list cell, once built, is never changed; an update only
-// replaces the table's own `scopes` pointer. Copying a table therefore copies one pointer, shares
-// every existing scope, and later changes to either copy stay invisible to the other. The cells
-// live in permanent memory (tables/stringtab.h): nothing here is ever freed.
+// The representation is persistent. A list cell that another table may see is never changed; an
+// update replaces the table's own `scopes` pointer. Copying a table therefore copies one pointer,
+// shares every existing scope, and later changes to either copy stay invisible to the other. The
+// one cell a table may change is the top of its scope stack while no copy has seen it: a binding
+// then only moves that cell's head, which saves a cell per binding. The cells live in permanent
+// memory (tables/stringtab.h): nothing here is ever freed.
 #pragma once
 
 #include <cstdlib>
@@ -26,22 +28,41 @@ class SymbolTable {
   using Scope = List<ScopeEntry<SYM, DAT>>;  // newest binding first; an empty scope is null
   using ScopeStack = List<Scope>;            // innermost scope first
 
+  SymbolTable() = default;
+  // The copy shares every cell, so neither table may change its top cell from now on.
+  SymbolTable(const SymbolTable& other) : scopes(other.scopes) { other.owns_top = false; }
+  SymbolTable& operator=(const SymbolTable& other) {
+    scopes = other.scopes;
+    owns_top = false;
+    other.owns_top = false;
+    return *this;
+  }
+
   // Pushes a new, empty innermost scope.
-  void enterscope() { scopes = make_permanent<ScopeStack>(nullptr, scopes); }
+  void enterscope() {
+    scopes = make_permanent<ScopeStack>(nullptr, scopes);
+    owns_top = true;
+  }
 
   // Pops the innermost scope; ends the process when there is none.
   void exitscope() {
     if (!has_scope()) misuse("exitscope: Can't remove scope from an empty symbol table.");
     scopes = scopes->tl();
+    owns_top = false;
   }
 
-  // Binds s to i in the innermost scope, in front of any earlier binding of s. The current stack
-  // cell is replaced, not changed, so copies taken earlier keep what they saw.
+  // Binds s to i in the innermost scope, in front of any earlier binding of s. A stack cell that
+  // a copy may hold is replaced, not changed, so copies taken earlier keep what they saw.
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
     auto* entry = make_permanent<ScopeEntry<SYM, DAT>>(s, i);
     Scope* innermost = make_permanent<Scope>(entry, scopes->hd());
+    if (owns_top) {
+      scopes->head = innermost;
+      return;
+    }
     scopes = make_permanent<ScopeStack>(innermost, scopes->tl());
+    owns_top = true;
   }
 
   // The data of the newest binding of s in the innermost scope that binds it, or null.
@@ -89,4 +110,6 @@ class SymbolTable {
   }
 
   ScopeStack* scopes = nullptr;
+  // Whether this table made the cell `scopes` points to and no other table has seen it since.
+  mutable bool owns_top = false;
 };

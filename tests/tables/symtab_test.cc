@@ -75,6 +75,35 @@ TEST_F(SymbolTableTest, CopyDoesNotSeeLaterBindings) {
   EXPECT_EQ(nullptr, table.lookup(c));
 }
 
+// Bindings made before and after copies, by construction and by assignment, in both directions:
+// each table sees exactly the bindings made on its own line of history.
+TEST_F(SymbolTableTest, CopiesTakenBetweenBindingsKeepWhatTheySaw) {
+  int four = 4;
+  Symbol d = idtable.add_string("d");
+  table.enterscope();
+  table.addid(a, &one);
+  table.addid(b, &two);
+  SymbolTable<Symbol, int> first(table);
+  table.addid(c, &three);
+  SymbolTable<Symbol, int> second;
+  second = table;
+  EXPECT_TRUE(second.same_scopes(table));
+  table.addid(d, &four);
+  EXPECT_FALSE(second.same_scopes(table));
+  second.addid(a, &four);
+  first.addid(b, &three);
+
+  EXPECT_EQ(&one, first.lookup(a));
+  EXPECT_EQ(&three, first.lookup(b));
+  EXPECT_EQ(nullptr, first.lookup(c));
+  EXPECT_EQ(&four, second.lookup(a));
+  EXPECT_EQ(&three, second.lookup(c));
+  EXPECT_EQ(nullptr, second.lookup(d));
+  EXPECT_EQ(&one, table.lookup(a));
+  EXPECT_EQ(&two, table.lookup(b));
+  EXPECT_EQ(&four, table.lookup(d));
+}
+
 TEST_F(SymbolTableTest, CopyKeepsScopeThatOriginalLeaves) {
   table.enterscope();
   table.enterscope();
