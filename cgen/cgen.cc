@@ -343,6 +343,15 @@ CgenNode* indexed_parent(CgenNode* nd) {
 
 }  // namespace
 
+namespace {
+
+// The own methods and attributes of the class being laid out, gathered here and then kept in
+// arrays of their exact size.
+std::vector<std::pair<int, MethodBinding*>> laid_out_methods;
+std::vector<std::pair<Symbol, attr_class*>> laid_out_attributes;
+
+}  // namespace
+
 // Takes over the parent's tables, gives this class its tag and lays out its own features.
 void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch,
                             int first_attr, VarBindings bindings, AttributeTypes types) {
@@ -361,11 +370,14 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_types.enterscope();
   attribute_inits.enterscope();
   if (indexed) {
-    size_t count = static_cast<size_t>(features->len());
-    own_dispatch.reserve(count);
-    own_attributes_in_order.reserve(count);
+    laid_out_methods.clear();
+    laid_out_attributes.clear();
   }
   for_each_element(features, [this](Feature f) { f->layout_feature(this); });
+  if (indexed) {
+    own_dispatch.assign(laid_out_methods);
+    own_attributes_in_order.assign(laid_out_attributes);
+  }
 }
 
 void CgenNode::lay_out_child(CgenNode* child) {
@@ -421,7 +433,7 @@ void CgenNode::layout_method(Symbol method_name) {
   if (!indexed) return;
   own_slots.bind(method_name, own_slot);
   slotted_methods.add(method_name);
-  own_dispatch.emplace_back(slot, binding);
+  laid_out_methods.emplace_back(slot, binding);
 }
 
 void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_init) {
@@ -434,7 +446,7 @@ void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_in
   if (indexed) {
     own_attributes.bind(attribute_name, binding);
     bound_attributes.add(attribute_name);
-    own_attributes_in_order.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
+    laid_out_attributes.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
   }
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index

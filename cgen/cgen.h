@@ -206,10 +206,10 @@ class CgenNode : public class__class {
   ScopeIndex<Symbol, int> ancestor_slots;
   ScopeIndex<Symbol, VarBinding> own_attributes;
   ScopeIndex<Symbol, VarBinding> ancestor_attributes;
-  std::vector<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
+  PermanentArray<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
   // The class's own attributes by index from first_attribute: the declared type and the
   // attribute node when it has an initializer (null otherwise).
-  std::vector<std::pair<Symbol, attr_class*>> own_attributes_in_order;
+  PermanentArray<std::pair<Symbol, attr_class*>> own_attributes_in_order;
 
  private:
   void begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,

@@ -114,6 +114,29 @@ T* make_permanent(Args&&... args) {
   return new (permanent_allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
 }
 
+// A sequence of values in permanent memory, made whole at once and of exactly its size: for the
+// many small per-class tables whose length is known only once they are gathered.
+template <class T>
+class PermanentArray {
+ public:
+  template <class Sequence>
+  void assign(const Sequence& values) {
+    size_ = values.size();
+    data_ = size_ == 0 ? nullptr
+                       : static_cast<T*>(permanent_allocate(sizeof(T) * size_, alignof(T)));
+    size_t i = 0;
+    for (const T& v : values) new (data_ + i++) T(v);
+  }
+  size_t size() const { return size_; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  T* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Blocks for the tables' hash indexes. Blocks of a huge page or more come from memory that the
 // system may back with huge pages: the tables grow to megabytes, and first touches of small pages
 // are costly. A smaller block is an ordinary one: a huge page would be resident in full for it.

@@ -8,6 +8,7 @@
 // memory (tables/stringtab.h): nothing here is ever freed.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
@@ -30,25 +31,21 @@ class SymbolTable {
 
   SymbolTable() = default;
   // The copy shares every cell, so neither table may change its top cell from now on.
-  SymbolTable(const SymbolTable& other) : scopes(other.scopes) { other.owns_top = false; }
+  SymbolTable(const SymbolTable& other) : top_(other.share()) {}
   SymbolTable& operator=(const SymbolTable& other) {
-    scopes = other.scopes;
-    owns_top = false;
-    other.owns_top = false;
+    top_ = other.share();
     return *this;
   }
 
   // Pushes a new, empty innermost scope.
   void enterscope() {
-    scopes = make_permanent<ScopeStack>(nullptr, scopes);
-    owns_top = true;
+    set_top(make_permanent<ScopeStack>(nullptr, scopes()), true);
   }
 
   // Pops the innermost scope; ends the process when there is none.
   void exitscope() {
     if (!has_scope()) misuse("exitscope: Can't remove scope from an empty symbol table.");
-    scopes = scopes->tl();
-    owns_top = false;
+    set_top(scopes()->tl(), false);
   }
 
   // Binds s to i in the innermost scope, in front of any earlier binding of s. A stack cell that
@@ -56,18 +53,16 @@ class SymbolTable {
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
     auto* entry = make_permanent<ScopeEntry<SYM, DAT>>(s, i);
-    Scope* innermost = make_permanent<Scope>(entry, scopes->hd());
-    if (owns_top) {
-      scopes->head = innermost;
-      return;
-    }
-    scopes = make_permanent<ScopeStack>(innermost, scopes->tl());
-    owns_top = true;
+    Scope* innermost = make_permanent<Scope>(entry, scopes()->hd());
+    if (top_ & owned)
+      scopes()->head = innermost;
+    else
+      set_top(make_permanent<ScopeStack>(innermost, scopes()->tl()), true);
   }
 
   // The data of the newest binding of s in the innermost scope that binds it, or null.
   DAT* lookup(SYM s) const {
-    for (const ScopeStack* stack = scopes; stack != nullptr; stack = stack->tl()) {
+    for (const ScopeStack* stack = scopes(); stack != nullptr; stack = stack->tl()) {
       if (const ScopeEntry<SYM, DAT>* entry = find_in(stack->hd(), s)) return entry->info;
     }
     return nullptr;
@@ -77,17 +72,17 @@ class SymbolTable {
   // when the table has no scope.
   DAT* probe(SYM s) const {
     if (!has_scope()) misuse("probe: No scope in symbol table.");
-    const ScopeEntry<SYM, DAT>* entry = find_in(scopes->hd(), s);
+    const ScopeEntry<SYM, DAT>* entry = find_in(scopes()->hd(), s);
     return entry != nullptr ? entry->info : nullptr;
   }
 
   // Whether this table and other hold the very same scopes: one is a copy of the other, and
   // neither has changed since.
-  bool same_scopes(const SymbolTable& other) const { return scopes == other.scopes; }
+  bool same_scopes(const SymbolTable& other) const { return scopes() == other.scopes(); }
 
   // Writes every scope, innermost first, as a heading line and one line per key, newest first.
   void dump() const {
-    for (const ScopeStack* stack = scopes; stack != nullptr; stack = stack->tl()) {
+    for (const ScopeStack* stack = scopes(); stack != nullptr; stack = stack->tl()) {
       std::cerr << "\nScope: \n";
       for (const Scope* entry = stack->hd(); entry != nullptr; entry = entry->tl())
         std::cerr << "  " << entry->hd()->id << "\n";
@@ -95,7 +90,22 @@ class SymbolTable {
   }
 
  private:
-  bool has_scope() const { return scopes != nullptr; }
+  bool has_scope() const { return scopes() != nullptr; }
+
+  // The scope stack, and whether this table made its top cell and no other table has seen that
+  // cell since, in which case a binding may change the cell. The mark is the address's lowest
+  // bit, which the alignment of a cell leaves free.
+  static constexpr uintptr_t owned = 1;
+  static_assert(alignof(ScopeStack) > owned, "a cell's address leaves the mark's bit free");
+  ScopeStack* scopes() const { return reinterpret_cast<ScopeStack*>(top_ & ~owned); }
+  void set_top(ScopeStack* stack, bool owns) {
+    top_ = reinterpret_cast<uintptr_t>(stack) | (owns ? owned : 0);
+  }
+  // The stack, for a copy: from now on neither table owns its top cell.
+  uintptr_t share() const {
+    top_ &= ~owned;
+    return top_;
+  }
 
   // The newest entry of scope whose key is s, or null.
   static const ScopeEntry<SYM, DAT>* find_in(const Scope* scope, SYM s) {
@@ -109,7 +119,5 @@ class SymbolTable {
     std::exit(1);
   }
 
-  ScopeStack* scopes = nullptr;
-  // Whether this table made the cell `scopes` points to and no other table has seen it since.
-  mutable bool owns_top = false;
+  mutable uintptr_t top_ = 0;
 };
