@@ -242,12 +242,12 @@ class StringTable {
   int index;
 
  private:
-  // One bucket of the hash index: an entry with its hash and its length, so that a probe
-  // reads the entry (and its text, a few bytes after it) only when both agree.
+  // One bucket of the hash index: an entry's hash and its sequence number plus one (0 marks a
+  // free bucket), so that a probe reads the entry (and its text, a few bytes after it) only when
+  // the hashes agree. Eight bytes a bucket keep the index small and dense in the caches.
   struct Bucket {
     uint32_t hash;
-    int32_t length;
-    Elem* entry;  // nullptr marks a free bucket
+    uint32_t number;
   };
 
   Elem* find(const char* s, int len, unsigned hash) const;

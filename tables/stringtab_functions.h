@@ -71,10 +71,11 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
   size_t mask = buckets.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Bucket& b = buckets[i];
-    if (b.entry == nullptr) return nullptr;
-    if (b.hash != hash || b.length != len) continue;
+    if (b.number == 0) return nullptr;
+    if (b.hash != hash) continue;
+    Elem* e = by_index[b.number - 1];
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (same_bytes(b.entry->get_string(), s, len)) return b.entry;
+    if (e->get_len() == len && same_bytes(e->get_string(), s, len)) return e;
   }
 }
 
@@ -82,7 +83,7 @@ template <class Elem>
 void StringTable<Elem>::insert_in_index(const Bucket& bucket) {
   size_t mask = buckets.size() - 1;
   size_t i = bucket.hash & mask;
-  while (buckets[i].entry != nullptr) i = (i + 1) & mask;
+  while (buckets[i].number != 0) i = (i + 1) & mask;
   buckets[i] = bucket;
 }
 
@@ -91,9 +92,9 @@ template <class Elem>
 void StringTable<Elem>::grow_index() {
   std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
-  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0, nullptr});
+  buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0});
   for (const Bucket& b : old_buckets)
-    if (b.entry != nullptr) insert_in_index(b);
+    if (b.number != 0) insert_in_index(b);
 }
 
 // Interns the first min(strlen(s), maxchars) characters of s and returns the entry; an existing
@@ -116,7 +117,7 @@ Elem* StringTable<Elem>::add_text(const char* s, int len) {
   entries = new (memory + sizeof(Elem)) List<Elem>(e, entries);
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
-  insert_in_index(Bucket{hash, len, e});
+  insert_in_index(Bucket{hash, static_cast<uint32_t>(by_index.size())});
   return e;
 }
 
