@@ -111,6 +111,21 @@ inline TokenPlace vorn_token_place() {
                     static_cast<long long>(start - scanner_places.file_origin), yyleng};
 }
 
+// vorn_token_place() stored into place field by field: built whole on the stack and copied,
+// the place costs the processor a stalled load per token (its stores of mixed sizes cannot be
+// forwarded to the copy's wide loads).
+inline void vorn_store_token_place(TokenPlace& place) {
+  if (!scanner_places.at_match) {
+    place = vorn_other_token_place();
+    return;
+  }
+  uintptr_t start = scanner_places.line_start;
+  place.line = curr_lineno;
+  place.column = static_cast<long long>(reinterpret_cast<uintptr_t>(yytext) - start) + 1;
+  place.line_offset = static_cast<long long>(start - scanner_places.file_origin);
+  place.length = yyleng;
+}
+
 // The function that fills the buffer: it stores at most `max` bytes at `buf` and returns their
 // number, 0 at the end of the input. The default reads from `fin`; tests install others to cut
 // the input into reads of chosen sizes. Passing nullptr restores the default.

@@ -25,7 +25,7 @@ inline void scan_token(Token& token, int code, int line) {
   token.code = code;
   token.value = vorn_yylval;
   token.line = line;
-  token.place = vorn_token_place();
+  vorn_store_token_place(token.place);
   token.byte = 0;
   if (code == ERROR && (token.value.error_msg[0] == 0 || token.value.error_msg[1] == 0)) {
     token.byte = token.value.error_msg[0];  // the scanner reuses the text of invalid characters

@@ -250,13 +250,22 @@ class StringTable {
     uint32_t number;
   };
 
-  Elem* find(const char* s, int len, unsigned hash) const;
+  // The entries found or added last, by the low bits of their hash: a name recurs mostly close
+  // to where it was last seen, and is then found here without a probe of the whole index.
+  struct Recent {
+    uint32_t hash;
+    Elem* entry;  // nullptr while unused
+  };
+  static constexpr size_t recent_count = 256;
+
+  Elem* find(const char* s, int len, unsigned hash);
   void insert_in_index(const Bucket& bucket);
   void grow_index();
 
   std::vector<Bucket, TableAllocator<Bucket>> buckets;  // open addressing, at most 3/4 full
   std::vector<Elem*, TableAllocator<Elem*>> by_index;   // the entries by sequence number
   TableArena arena;                                     // entries, their texts and list cells
+  Recent recent[recent_count] = {};
 };
 
 class StrTable : public StringTable<StringEntry> {

@@ -66,7 +66,11 @@ inline bool same_bytes(const char* a, const char* b, int len) {
 
 // The entry with the text [s, s + len), whose hash is `hash`, or nullptr.
 template <class Elem>
-Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
+Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) {
+  Recent& r = recent[hash & (recent_count - 1)];
+  if (r.hash == hash && r.entry != nullptr && r.entry->get_len() == len &&
+      same_bytes(r.entry->get_string(), s, len))
+    return r.entry;
   if (buckets.empty()) return nullptr;
   size_t mask = buckets.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -75,7 +79,10 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) const {
     if (b.hash != hash) continue;
     Elem* e = by_index[b.number - 1];
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (e->get_len() == len && same_bytes(e->get_string(), s, len)) return e;
+    if (e->get_len() == len && same_bytes(e->get_string(), s, len)) {
+      r = Recent{hash, e};
+      return e;
+    }
   }
 }
 
@@ -118,6 +125,7 @@ Elem* StringTable<Elem>::add_text(const char* s, int len) {
   by_index.push_back(e);
   if (4 * by_index.size() > 3 * buckets.size()) grow_index();
   insert_in_index(Bucket{hash, static_cast<uint32_t>(by_index.size())});
+  recent[hash & (recent_count - 1)] = Recent{hash, e};
   return e;
 }
 
