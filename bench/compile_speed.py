@@ -6,7 +6,7 @@ shapes of program that stress its tables.
    attributes, methods, statements and expressions, one statement per line. Each tool compiles
    its text in turn, round after round, so that a change in the machine's load touches them
    alike:
-       vornc -o - prog.vorn > /dev/null      (source to assembly, written to a pipe)
+       vornc -o - prog.vorn > /dev/null      (source to assembly, written to /dev/null)
        tcc -c prog.c -o prog.o
        luac5.4 -p prog.lua                   (parse and compile, nothing written)
    Printed per tool: the median wall time, the median processor time (user and system), MB/s of
