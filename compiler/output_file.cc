@@ -243,6 +243,17 @@ mode_t current_umask() {
   return mask;
 }
 
+// Gives a pipe the largest buffer a process may ask for without privileges (1 MiB, where it holds
+// 64 KiB by default), unless it has one as large: the assembly then goes out in a quarter of
+// the writes, and vornc and the reader wake each other far less often.
+void widen_pipe(int fd) {
+  constexpr int wide = 1 << 20;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  int size = fcntl(fd, F_GETPIPE_SZ);
+  if (size >= 0 && size < wide) fcntl(fd, F_SETPIPE_SZ, wide);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +263,7 @@ DescriptorBuffer::DescriptorBuffer(size_t capacity) : buffer_(capacity) { attach
 
 void DescriptorBuffer::attach(int fd) {
   fd_ = fd;
+  if (fd >= 0) widen_pipe(fd);
   error_ = 0;
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
