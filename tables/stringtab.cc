@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <ostream>
+#include <unordered_map>
 
 #include "driver/utilities.h"
 #include "tables/stringtab_functions.h"
@@ -55,7 +56,56 @@ struct SpareBlocks {
 
 SpareBlocks spare_blocks;
 
+// The name region: 1 GiB of addresses reserved at the first request, handed out in order. Pages
+// are backed by memory only when touched, so the reservation costs nothing.
+constexpr size_t name_region_size = size_t{1} << 30;
+bool name_region_reserved = false;
+size_t name_region_used = 0;
+
+// size bytes of the name region, or null when it cannot be had (reserved in vain, or used up).
+void* name_block(size_t size) {
+  if (!name_region_reserved) {
+    name_region_reserved = true;
+    void* region = mmap(nullptr, name_region_size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region != MAP_FAILED) {
+      name_region_start = static_cast<const char*>(region);
+      name_region_end = name_region_start + name_region_size;
+    }
+  }
+  size = (size + 15) & ~size_t{15};
+  if (name_region_start == nullptr || name_region_size - name_region_used < size) return nullptr;
+  void* block = const_cast<char*>(name_region_start) + name_region_used;
+  name_region_used += size;
+  return block;
+}
+
+// The symbols that PackedSymbol keeps by number, and their numbers.
+std::vector<Symbol>& other_symbols() {
+  static std::vector<Symbol> symbols;
+  return symbols;
+}
+
+std::unordered_map<Symbol, uint32_t>& other_symbol_numbers() {
+  static std::unordered_map<Symbol, uint32_t> numbers;
+  return numbers;
+}
+
 }  // namespace
+
+const char* name_region_start = nullptr;
+const char* name_region_end = nullptr;
+
+uint32_t PackedSymbol::pack_other(Symbol s) {
+  auto [it, added] = other_symbol_numbers().emplace(s, 0);
+  if (added) {
+    it->second = static_cast<uint32_t>(other_symbols().size()) | other;
+    other_symbols().push_back(s);
+  }
+  return it->second;
+}
+
+Symbol PackedSymbol::unpack_other(uint32_t code) { return other_symbols()[code & ~other]; }
 
 void* allocate_table_block(size_t bytes) {
   if (bytes < huge_page) return ::operator new(bytes);
@@ -79,6 +129,15 @@ void free_table_block(void* block, size_t bytes) {
 // a huge page; then they take a whole huge page, which is zeroed in one go when first touched
 // and so is better used in full. A chunk starts at an address aligned for any object.
 void* TableArena::allocate_in_new_chunk(size_t size, size_t align) {
+  if (names) {
+    chunk_size = next_chunk_size(chunk_size, size + align);
+    if (void* block = name_block(size > chunk_size ? size + align : chunk_size)) {
+      if (size > chunk_size) return block;
+      chunk = static_cast<char*>(block);
+      left = chunk_size;
+      return allocate(size, align);
+    }
+  }
   if (size > huge_page / 8) {
     void* memory = ::operator new(size);
     if (blocks != nullptr) blocks->push_back(Block{memory, 0});

@@ -43,6 +43,9 @@ class TableArena {
   // When set, every block taken from now on is recorded there, so that its owner can give them
   // all back (PhaseMemory); otherwise the blocks live until the process ends.
   std::vector<Block>* blocks = nullptr;
+  // Whether the blocks come from the name region (the string tables' arenas), where a
+  // PackedSymbol holds an entry in 32 bits.
+  bool names = false;
 
   // size bytes aligned to `align`, a power of two.
   void* allocate(size_t size, size_t align) {
@@ -177,6 +180,48 @@ class Entry {
 
 using Symbol = Entry*;
 
+// The range of addresses that the string tables' entries are allocated in, as long as it lasts:
+// reserved once, backed by memory only where used.
+extern const char* name_region_start;
+extern const char* name_region_end;
+
+// A Symbol in 32 bits, read and written as a Symbol: the expression nodes keep their type in
+// one, which fits beside the node's line number where a pointer would take 8 bytes more in each
+// of the tree's million nodes. An entry of the name region is kept as its 8-byte offset there
+// plus one; any other Symbol (an entry made outside the tables) as its number in a list of such
+// symbols, with the top bit set; null as 0.
+class PackedSymbol {
+ public:
+  PackedSymbol() = default;
+  PackedSymbol(Symbol s) : code_(pack(s)) {}  // NOLINT: converts like the Symbol it holds
+  PackedSymbol& operator=(Symbol s) {
+    code_ = pack(s);
+    return *this;
+  }
+  operator Symbol() const { return unpack(code_); }  // NOLINT
+  Symbol operator->() const { return unpack(code_); }
+
+ private:
+  static constexpr uint32_t other = 0x80000000u;
+
+  static uint32_t pack(Symbol s) {
+    const char* p = reinterpret_cast<const char*>(s);
+    if (p >= name_region_start && p < name_region_end)
+      return static_cast<uint32_t>(static_cast<size_t>(p - name_region_start) >> 3) + 1;
+    return s == nullptr ? 0 : pack_other(s);
+  }
+  static Symbol unpack(uint32_t code) {
+    if (code == 0) return nullptr;
+    if ((code & other) != 0) return unpack_other(code);
+    return reinterpret_cast<Symbol>(const_cast<char*>(name_region_start) +
+                                    (static_cast<size_t>(code - 1) << 3));
+  }
+  static uint32_t pack_other(Symbol s);
+  static Symbol unpack_other(uint32_t code);
+
+  uint32_t code_ = 0;
+};
+
 std::ostream& operator<<(std::ostream& s, const Entry& e);
 std::ostream& operator<<(std::ostream& s, Symbol e);
 void dump_Symbol(std::ostream& s, int n, Symbol sym);
@@ -216,7 +261,7 @@ using IntEntryP = IntEntry*;
 template <class Elem>
 class StringTable {
  public:
-  StringTable() : entries(nullptr), index(0) {}
+  StringTable() : entries(nullptr), index(0) { arena.names = true; }
 
   Elem* add_string(const char* s, int maxchars);
   Elem* add_string(const char* s);

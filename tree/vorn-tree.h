@@ -105,7 +105,9 @@ class Case_class : public tree_node {
 
 class Expression_class : public tree_node {
  public:
-  Symbol type = nullptr;  // the static type, recorded by the analyzer; null until then
+  // The static type, recorded by the analyzer; null until then. A Symbol kept in 32 bits, so
+  // that it fits beside the line number (tables/stringtab.h).
+  PackedSymbol type;
 
   tree_node* copy() override { return copy_Expression(); }
   virtual Expression copy_Expression() = 0;
@@ -123,6 +125,7 @@ class Expression_class : public tree_node {
     type = s;
     return this;
   }
+  static_assert(sizeof(PackedSymbol) == 4, "the type fits in the padding of tree_node");
   // Writes ": {type}", or ": _no_type" while there is none, at depth n.
   void dump_type(std::ostream& stream, int n);
 };

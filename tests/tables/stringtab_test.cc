@@ -133,6 +133,32 @@ TEST(Entry, EqualStringComparesLengthAndBytes) {
 
 // Memory made during a phase, nested phases included, is the phase's own: what was made before
 // it, or in an outer phase, stays intact when it ends, and permanent memory serves again after.
+// A packed symbol gives back exactly the Symbol stored, whether it is an entry of one of the
+// tables (kept as an offset in the name region) or any other (kept by number), and two packed
+// copies of one other Symbol agree.
+TEST(PackedSymbol, HoldsEverySymbolExactly) {
+  Entry outside("outside", 7, 0);
+  Entry elsewhere("elsewhere", 9, 0);
+  const Symbol symbols[] = {nullptr,
+                            idtable.add_string("Packed"),
+                            idtable.add_string(std::string(5000, 'n').c_str()),
+                            inttable.add_string("1234"),
+                            stringtable.add_string("a packed string"),
+                            &outside,
+                            &elsewhere,
+                            &outside};
+  for (Symbol s : symbols) {
+    PackedSymbol packed(s);
+    EXPECT_EQ(s, static_cast<Symbol>(packed));
+    PackedSymbol assigned;
+    assigned = s;
+    EXPECT_EQ(s, static_cast<Symbol>(assigned));
+    if (s != nullptr) {
+      EXPECT_EQ(s->get_len(), packed->get_len());
+    }
+  }
+}
+
 TEST(PhaseMemory, GivesBackOnlyWhatWasMadeDuringIt) {
   long* before = make_permanent<long>(7);
   {

@@ -21,6 +21,13 @@ TEST(Node, ConstructorFunctionsTakeTheCurrentLineAndNoType) {
   EXPECT_EQ(id("Int"), e->get_type());
 }
 
+// The type annotation lives in the padding after the line number: an expression node costs no
+// more than the node it is, and a leaf one pointer more.
+TEST(Node, TypeTakesNoRoomOfItsOwn) {
+  EXPECT_EQ(sizeof(tree_node), sizeof(Expression_class));
+  EXPECT_EQ(sizeof(tree_node) + sizeof(Symbol), sizeof(object_class));
+}
+
 TEST(Node, SetTakesTheOtherNodesLine) {
   curr_lineno = 4;
   Expression earlier = object(id("x"));
