@@ -2,6 +2,7 @@
 #include "tables/stringtab.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
@@ -57,22 +58,35 @@ struct SpareBlocks {
 SpareBlocks spare_blocks;
 
 // The name region: 1 GiB of addresses reserved at the first request, handed out in order. Pages
-// are backed by memory only when touched, so the reservation costs nothing.
-constexpr size_t name_region_size = size_t{1} << 30;
+// are backed by memory only when touched, so the reservation costs nothing, except where the
+// process's address space is limited: there it takes at most a sixteenth of the limit (and
+// nothing below 16 MiB), so that the rest of the compiler keeps its room.
+constexpr size_t largest_name_region = size_t{1} << 30;
+constexpr size_t smallest_name_region = size_t{16} << 20;
 bool name_region_reserved = false;
+size_t name_region_size = 0;
 size_t name_region_used = 0;
+
+void reserve_name_region() {
+  name_region_reserved = true;
+  size_t largest = largest_name_region;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    while (largest > limit.rlim_cur / 16) largest /= 2;
+  for (size_t size = largest; size >= smallest_name_region; size /= 2) {
+    void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED) continue;
+    name_region_start = static_cast<const char*>(region);
+    name_region_end = name_region_start + size;
+    name_region_size = size;
+    return;
+  }
+}
 
 // size bytes of the name region, or null when it cannot be had (reserved in vain, or used up).
 void* name_block(size_t size) {
-  if (!name_region_reserved) {
-    name_region_reserved = true;
-    void* region = mmap(nullptr, name_region_size, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region != MAP_FAILED) {
-      name_region_start = static_cast<const char*>(region);
-      name_region_end = name_region_start + name_region_size;
-    }
-  }
+  if (!name_region_reserved) reserve_name_region();
   size = (size + 15) & ~size_t{15};
   if (name_region_start == nullptr || name_region_size - name_region_used < size) return nullptr;
   void* block = const_cast<char*>(name_region_start) + name_region_used;

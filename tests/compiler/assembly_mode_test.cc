@@ -45,6 +45,27 @@ TEST(AssemblyMode, WritesTheFirstFileWithItsExtensionReplaced) {
   EXPECT_EQ((std::vector<std::string>{"prog.s", "prog.vorn"}), folder_entries(dir));
 }
 
+// Where the address space is limited, the string tables' name region is smaller, or missing, and
+// the types of the tree are kept another way: the dumps and the assembly stay the same.
+TEST(AssemblyMode, LimitedAddressSpaceChangesNoOutput) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#else
+  std::string program = source_dir() + "/examples/shapes.vorn";
+  for (const char* mode : {"--semant", "-g"}) {
+    RunResult free_run = vornc({mode, "-o", "-", program}, binary_dir());
+    ASSERT_EQ(0, free_run.status) << free_run.err;
+    for (const char* kib : {"800000", "200000"}) {  // a 32 MiB region; none
+      std::string command = std::string("ulimit -v ") + kib + " && exec '" +
+                            program_path("vornc") + "' " + mode + " -o - '" + program + "'";
+      RunResult limited = run_program({"/bin/sh", "-c", command}, binary_dir());
+      EXPECT_EQ(0, limited.status) << mode << " " << kib << ": " << limited.err;
+      EXPECT_TRUE(limited.out == free_run.out) << mode << " " << kib;
+    }
+  }
+#endif
+}
+
 TEST(AssemblyMode, WritesTheNamedFileWithOrdinaryPermissions) {
   std::string dir = work_folder("named");
   write_file(dir + "/prog.vorn", good_program);
