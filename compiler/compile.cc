@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "compiler/output_file.h"
 #include "driver/handle_flags.h"
@@ -208,7 +209,9 @@ int parse_mode(Program program, const CompileOptions&) {
   return write_output("-", [program](std::ostream& s) { program->dump(s, 0); });
 }
 
-int vornc_main(int argc, char** argv) {
+namespace {
+
+int compile_command_line(int argc, char** argv) {
   yy_flex_debug = 0;
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
@@ -224,5 +227,17 @@ int vornc_main(int argc, char** argv) {
     case CompileMode::run: return run_mode(program, options);
     case CompileMode::exe: return exe_mode(program, options);
     default: return assembly_mode(program, options);
+  }
+}
+
+}  // namespace
+
+// Running out of memory unwinds to here, where the output file, not yet committed, is removed.
+int vornc_main(int argc, char** argv) {
+  try {
+    return compile_command_line(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vornc: out of memory\n";
+    return 1;
   }
 }

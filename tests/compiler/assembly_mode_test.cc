@@ -66,6 +66,36 @@ TEST(AssemblyMode, LimitedAddressSpaceChangesNoOutput) {
 #endif
 }
 
+// A compilation that runs out of memory says so, with status 1, and leaves the output alone.
+TEST(AssemblyMode, OutOfMemoryIsReportedAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#else
+  std::string dir = work_folder("out_of_memory");
+  std::string program;
+  for (int i = 0; i < 3000; ++i) {
+    std::string n = std::to_string(i);
+    program += "class C" + n + " { a" + n + " : Int <- " + n +
+               "; f(x : Int) : Int { let y : Int <- x * 2 in { a" + n + " <- y + a" + n +
+               "; if y < 10 then y else y - 1 fi; } }; };\n";
+  }
+  program += good_program;
+  write_file(dir + "/big.vorn", program);
+  write_file(dir + "/hello.vorn", good_program);
+  write_file(dir + "/big.s", "kept\n");
+  auto limited = [&](const char* file) {
+    std::string command = "ulimit -v 6000 && exec '" + program_path("vornc") + "' " + file;
+    return run_program({"/bin/sh", "-c", command}, dir);
+  };
+  if (limited("-o - hello.vorn").status != 0) GTEST_SKIP() << "vornc needs more to start here";
+  RunResult big = limited("big.vorn");
+  EXPECT_EQ(1, big.status);
+  EXPECT_EQ("vornc: out of memory\n", big.err);
+  EXPECT_EQ("kept\n", read_file(dir + "/big.s"));
+  EXPECT_EQ((std::vector<std::string>{"big.s", "big.vorn", "hello.vorn"}), folder_entries(dir));
+#endif
+}
+
 TEST(AssemblyMode, WritesTheNamedFileWithOrdinaryPermissions) {
   std::string dir = work_folder("named");
   write_file(dir + "/prog.vorn", good_program);
