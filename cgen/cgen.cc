@@ -341,10 +341,6 @@ CgenNode* indexed_parent(CgenNode* nd) {
   return nd->parentnd != nullptr && nd->parentnd->indexed ? nd->parentnd : nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // The own methods and attributes of the class being laid out, gathered here and then kept in
 // arrays of their exact size.
 std::vector<std::pair<int, MethodBinding*>> laid_out_methods;

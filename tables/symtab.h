@@ -1,11 +1,11 @@
 // The scoped symbol table: a stack of scopes binding keys to data pointers.
 //
 // The representation is persistent. A list cell that another table may see is never changed; an
-// update replaces the table's own `scopes` pointer. Copying a table therefore copies one pointer,
-// shares every existing scope, and later changes to either copy stay invisible to the other. The
-// one cell a table may change is the top of its scope stack while no copy has seen it: a binding
-// then only moves that cell's head, which saves a cell per binding. The cells live in permanent
-// memory (tables/stringtab.h): nothing here is ever freed.
+// update replaces the table's own pointer to its stack. Copying a table therefore copies one
+// pointer, shares every existing scope, and later changes to either copy stay invisible to the
+// other. The one cell a table may change is the top of its scope stack while no copy has seen
+// it: a binding then only moves that cell's head, which saves a cell per binding. The cells live
+// in permanent memory (tables/stringtab.h): nothing here is ever freed.
 #pragma once
 
 #include <cstdint>
