@@ -10,8 +10,10 @@
 //
 // wall-clock times in seconds, sizes in bytes, the peak resident memory of the whole process in
 // KiB, the resident memory after each of the first two phases, and the processor time (user and
-// system) of each phase, which a loaded machine disturbs less than the wall clock. Ends with status 1 when the program does
-// not parse or analyze cleanly.
+// system) of each phase, which a loaded machine disturbs less than the wall clock. With `-a` it
+// stops after the analysis and prints "parse S semant S" only (for counting the analysis's
+// instructions under callgrind). Ends with status 1 when the program does not parse or analyze
+// cleanly.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,15 +119,18 @@ void halt_without_exit(int) {
 int main(int argc, char** argv) {
   yy_flex_debug = 0;
   const char* out = "/dev/null";
+  bool analysis_only = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
       out = argv[++i];
+    else if (std::strcmp(argv[i], "-a") == 0)
+      analysis_only = true;
     else
       files.push_back(argv[i]);
   }
   if (files.empty()) {
-    std::cerr << "usage: compile_bench [-o OUT] FILE...\n";
+    std::cerr << "usage: compile_bench [-a] [-o OUT] FILE...\n";
     return 1;
   }
   semant_halt_handler = halt_without_exit;
@@ -140,6 +145,10 @@ int main(int argc, char** argv) {
   program->semant();
   double semant = seconds_since(semant_start), semant_cpu = processor_seconds_since(semant_start);
   long after_semant = resident_kib();
+  if (analysis_only) {
+    std::printf("parse %.4f semant %.4f\n", parse, semant);
+    return 0;
+  }
 
   int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {

@@ -21,7 +21,9 @@ shapes of program that stress its tables.
    compilation time per byte of assembly (compilation time growth divided by assembly growth,
    times 10: 10 means linear in the output).
    Times and growths are given on the wall clock and in processor time: on a machine shared
-   with other work, the processor time is the steadier of the two.
+   with other work, the processor time is the steadier of the two. Where valgrind is
+   installed, the instructions of the analysis at 1,000 and 10,000 are counted too (callgrind),
+   a growth that no other work on the machine disturbs.
 
 tcc and lua5.4 are installed from Debian when missing (apt-get update first). The build must
 have -DVORN_BENCH=ON, preferably Release:
@@ -158,6 +160,24 @@ def shapes(args, compile_bench):
             print(f"  {shape} ({clock}): 1k to 10k analysis x{analysis:.1f}, compilation "
                   f"x{total:.1f} for x{output:.1f} the assembly: x{10 * total / output:.1f} per "
                   f"byte of assembly (10 = linear)")
+        if shutil.which("valgrind"):
+            counts = [analysis_instructions(compile_bench, generate(shape, n, args.work) + ".vorn")
+                      for n in (SHAPE_SIZES[0], SHAPE_SIZES[-1])]
+            print(f"  {shape} (instructions): 1k to 10k analysis x{counts[1] / counts[0]:.2f} "
+                  f"({counts[0]:,} to {counts[1]:,})")
+
+
+def analysis_instructions(compile_bench, path):
+    """The instructions that the analysis of path executes, counted by callgrind: unlike its
+    time, the count is the same on every run and whatever else the machine does, so it shows
+    the analysis's own growth apart from the caches'."""
+    run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                          "--toggle-collect=program_class::semant()", compile_bench, "-a", path],
+                         capture_output=True, text=True, check=True)
+    for line in run.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    sys.exit("callgrind gave no count for " + path)
 
 
 def main():
