@@ -102,18 +102,9 @@ TokenPlace vorn_other_token_place();
 // error of a string or a comment, stand where the string or comment opens; the end of the input
 // (token 0) is an empty token after the last byte. Lines are those of curr_lineno; offsets
 // count from the last vorn_lex_reset, so they are offsets in the file when the scanner was reset
-// before it. Called for every token the parser reads, so the common case is inline.
-inline TokenPlace vorn_token_place() {
-  if (!scanner_places.at_match) return vorn_other_token_place();
-  uintptr_t start = scanner_places.line_start;
-  return TokenPlace{curr_lineno,
-                    static_cast<long long>(reinterpret_cast<uintptr_t>(yytext) - start) + 1,
-                    static_cast<long long>(start - scanner_places.file_origin), yyleng};
-}
-
-// vorn_token_place() stored into place field by field: built whole on the stack and copied,
-// the place costs the processor a stalled load per token (its stores of mixed sizes cannot be
-// forwarded to the copy's wide loads).
+// before it. vorn_store_token_place stores it into `place`, field by field: the parser does so for
+// every token, and a place built whole on the stack and copied would cost the processor a
+// stalled load each time (its stores of mixed sizes cannot be forwarded to the copy's wide loads).
 inline void vorn_store_token_place(TokenPlace& place) {
   if (!scanner_places.at_match) {
     place = vorn_other_token_place();
@@ -124,6 +115,12 @@ inline void vorn_store_token_place(TokenPlace& place) {
   place.column = static_cast<long long>(reinterpret_cast<uintptr_t>(yytext) - start) + 1;
   place.line_offset = static_cast<long long>(start - scanner_places.file_origin);
   place.length = yyleng;
+}
+
+inline TokenPlace vorn_token_place() {
+  TokenPlace place;
+  vorn_store_token_place(place);
+  return place;
 }
 
 // The function that fills the buffer: it stores at most `max` bytes at `buf` and returns their

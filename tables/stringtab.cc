@@ -18,7 +18,9 @@ namespace {
 constexpr size_t huge_page = 2 * 1024 * 1024;
 constexpr size_t first_chunk = 16 * 1024;
 
-size_t rounded_to_huge_pages(size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
+size_t rounded_to_huge_pages(size_t bytes) {
+  return (bytes + huge_page - 1) / huge_page * huge_page;
+}
 
 size_t next_chunk_size(size_t last, size_t needed) {
   size_t size = last == 0 ? first_chunk : 2 * last;
@@ -141,25 +143,21 @@ void free_table_block(void* block, size_t bytes) {
 
 // Chunks start small, so that a short program costs little, and double while they stay below
 // a huge page; then they take a whole huge page, which is zeroed in one go when first touched
-// and so is better used in full. A chunk starts at an address aligned for any object.
+// and so is better used in full. A chunk starts at an address aligned for any object. The string
+// tables' arenas take their blocks from the name region while it lasts.
 void* TableArena::allocate_in_new_chunk(size_t size, size_t align) {
-  if (names) {
-    chunk_size = next_chunk_size(chunk_size, size + align);
-    if (void* block = name_block(size > chunk_size ? size + align : chunk_size)) {
-      if (size > chunk_size) return block;
-      chunk = static_cast<char*>(block);
-      left = chunk_size;
-      return allocate(size, align);
-    }
-  }
   if (size > huge_page / 8) {
+    if (void* block = names ? name_block(size) : nullptr) return block;
     void* memory = ::operator new(size);
     if (blocks != nullptr) blocks->push_back(Block{memory, 0});
     return memory;
   }
   chunk_size = next_chunk_size(chunk_size, size + align);
-  chunk = static_cast<char*>(allocate_table_block(chunk_size));
-  if (blocks != nullptr) blocks->push_back(Block{chunk, chunk_size});
+  chunk = static_cast<char*>(names ? name_block(chunk_size) : nullptr);
+  if (chunk == nullptr) {
+    chunk = static_cast<char*>(allocate_table_block(chunk_size));
+    if (blocks != nullptr) blocks->push_back(Block{chunk, chunk_size});
+  }
   left = chunk_size;
   return allocate(size, align);
 }

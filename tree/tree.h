@@ -149,8 +149,8 @@ class flat_list_node : public list_node<Elem> {
   // give, in permanent memory.
   template <class It, class Convert>
   static flat_list_node* make(It first, int count, Convert convert) {
-    void* memory = permanent_allocate(sizeof(flat_list_node) + sizeof(Elem) * static_cast<size_t>(count),
-                                      alignof(flat_list_node));
+    size_t bytes = sizeof(flat_list_node) + sizeof(Elem) * static_cast<size_t>(count);
+    void* memory = permanent_allocate(bytes, alignof(flat_list_node));
     auto* list = ::new (memory) flat_list_node(count);
     for (int i = 0; i < count; ++i, ++first) list->elements()[i] = convert(*first);
     return list;
