@@ -1,6 +1,7 @@
 // Lines of assembly cut into their parts: see asm_line.h.
 #include "compiler/asm_line.h"
 
+namespace vorn::compiler {
 namespace {
 
 // Blanks, and the commas SPIM also accepts between operands.
@@ -49,3 +50,5 @@ AsmLine cut_line(std::string_view line) {
   cut.comment = line.substr(at);
   return cut;
 }
+
+}  // namespace vorn::compiler

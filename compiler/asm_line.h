@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn::compiler {
+
 // One line: an optional label definition ("name:") at its start, then a statement: a directive
 // (".word 5"), an instruction ("lw $t1 12($a0)"), a definition ("NAME = 12") or nothing; then an
 // optional comment.
@@ -34,3 +36,5 @@ void for_each_line(std::string_view text, F f) {
     text.remove_prefix(end + 1);
   }
 }
+
+}  // namespace vorn::compiler

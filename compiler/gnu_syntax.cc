@@ -5,6 +5,10 @@
 
 #include "compiler/asm_line.h"
 
+using vorn::compiler::AsmLine;
+using vorn::compiler::cut_line;
+using vorn::compiler::for_each_line;
+
 namespace {
 
 // Whether text is a decimal number outside what a signed 16-bit immediate holds.

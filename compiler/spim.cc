@@ -13,6 +13,10 @@
 #include "compiler/asm_line.h"
 #include "compiler/child.h"
 
+using vorn::compiler::AsmLine;
+using vorn::compiler::cut_line;
+using vorn::compiler::for_each_line;
+
 namespace {
 
 // SPIM's banner: the lines it prints on its standard output before the program runs.
