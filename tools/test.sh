@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the compiler and runs every test twice: in a plain build (build/) and under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Installs what is missing first
-# (tools/prerequisites.sh), spim (the reference engine) included.
+# Builds the compiler and runs every test twice: in a plain build (build/: optimized, its programs
+# linked with link-time optimization, which checks the one-definition rule across the library's
+# files) and, without optimization, under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/). Installs what is missing first (tools/prerequisites.sh), spim (the reference
+# engine) included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON -DVORN_SANITIZE=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORN_TESTS=ON -DVORN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan &&
  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
