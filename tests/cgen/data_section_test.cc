@@ -1,12 +1,16 @@
 // The data section of small programs, byte for byte against golden files: constants and their
 // order, class tags, the class tables, dispatch tables with redefinition, prototype objects with
-// default attribute values, and the collector selection words.
+// default attribute values, and the collector selection words. A golden data/name.s holds the
+// program's own blocks whole and, for each block of the basic classes, a `#=` line that refers to
+// tests/cgen/basic_classes.s, the blocks of the basic classes in the program only_main
+// (tests/support/assembly_golden.h tells how).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "tests/cgen/cgen_test_support.h"
+#include "tests/support/assembly_golden.h"
 
 namespace {
 
@@ -71,9 +75,11 @@ TEST(DataSection, MatchesGoldenFiles) {
       {"deeper_hierarchy", deeper_hierarchy},
       {"string_literals", string_literals},
   };
+  std::string basic = vorn_test::expect_basic_classes(generate(only_main));
   for (const DataCase& c : cases) {
     SCOPED_TRACE(c.name);
-    vorn_test::expect_golden_text(golden_path(c.name), data_section(generate(c.build)));
+    std::string data = data_section(generate(c.build));
+    vorn_test::expect_golden_text(golden_path(c.name), vorn_test::assembly_golden(data, basic));
   }
 }
 

@@ -1,64 +1,14 @@
-	.data
-	.align	2
-	.globl	class_nameTab
-	.globl	Main_protObj
-	.globl	Int_protObj
-	.globl	String_protObj
-	.globl	bool_const0
-	.globl	bool_const1
-	.globl	_int_tag
-	.globl	_bool_tag
-	.globl	_string_tag
-_int_tag:
-	.word	7
-_bool_tag:
-	.word	8
-_string_tag:
-	.word	9
-	.globl	_MemMgr_INITIALIZER
-_MemMgr_INITIALIZER:
-	.word	_NoGC_Init
-	.globl	_MemMgr_COLLECTOR
-_MemMgr_COLLECTOR:
-	.word	_NoGC_Collect
-	.globl	_MemMgr_TEST
-_MemMgr_TEST:
-	.word	0
-	.word	-1
-str_const12:
-	.word	9
-	.word	5
-	.word	String_dispTab
-	.word	int_const1
-	.byte	0	
-	.align	2
-	.word	-1
-str_const11:
-	.word	9
-	.word	6
-	.word	String_dispTab
-	.word	int_const2
-	.ascii	"String"
-	.byte	0	
-	.align	2
-	.word	-1
-str_const10:
-	.word	9
-	.word	6
-	.word	String_dispTab
-	.word	int_const3
-	.ascii	"Bool"
-	.byte	0	
-	.align	2
-	.word	-1
-str_const9:
-	.word	9
-	.word	5
-	.word	String_dispTab
-	.word	int_const4
-	.ascii	"Int"
-	.byte	0	
-	.align	2
+#= .data
+#= _int_tag 2=7
+#= _bool_tag 3=8
+#= _string_tag 4=9
+#= _MemMgr_INITIALIZER
+#= _MemMgr_COLLECTOR
+#= _MemMgr_TEST
+#= str_const8 str_const8=str_const12 4=9 int_const0=int_const1
+#= str_const6 str_const6=str_const11 4=9
+#= str_const5 str_const5=str_const10 4=9 int_const1=int_const3
+#= str_const4 str_const4=str_const9 4=9 int_const3=int_const4
 	.word	-1
 str_const8:
 	.word	9
@@ -104,33 +54,9 @@ str_const4:
 	.ascii	"A"
 	.byte	0	
 	.align	2
-	.word	-1
-str_const3:
-	.word	9
-	.word	5
-	.word	String_dispTab
-	.word	int_const5
-	.ascii	"IO"
-	.byte	0	
-	.align	2
-	.word	-1
-str_const2:
-	.word	9
-	.word	6
-	.word	String_dispTab
-	.word	int_const2
-	.ascii	"Object"
-	.byte	0	
-	.align	2
-	.word	-1
-str_const1:
-	.word	9
-	.word	8
-	.word	String_dispTab
-	.word	int_const6
-	.ascii	"<basic class>"
-	.byte	0	
-	.align	2
+#= str_const3 4=9 int_const4=int_const5
+#= str_const2 4=9
+#= str_const1 4=9 int_const5=int_const6
 	.word	-1
 str_const0:
 	.word	9
@@ -146,60 +72,25 @@ int_const7:
 	.word	4
 	.word	Int_dispTab
 	.word	9
-	.word	-1
-int_const6:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	13
+#= int_const5 int_const5=int_const6 2=7
 	.word	-1
 int_const5:
 	.word	7
 	.word	4
 	.word	Int_dispTab
 	.word	2
-	.word	-1
-int_const4:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	3
-	.word	-1
-int_const3:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	4
-	.word	-1
-int_const2:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	6
-	.word	-1
-int_const1:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	0
+#= int_const3 int_const3=int_const4 2=7
+#= int_const1 int_const1=int_const3 2=7
+#= int_const2 2=7
+#= int_const0 int_const0=int_const1 2=7
 	.word	-1
 int_const0:
 	.word	7
 	.word	4
 	.word	Int_dispTab
 	.word	1
-	.word	-1
-bool_const0:
-	.word	8
-	.word	4
-	.word	Bool_dispTab
-	.word	0
-	.word	-1
-bool_const1:
-	.word	8
-	.word	4
-	.word	Bool_dispTab
-	.word	1
+#= bool_const0 3=8
+#= bool_const1 3=8
 class_nameTab:
 	.word	str_const2
 	.word	str_const3
@@ -232,33 +123,11 @@ class_objTab:
 	.word	Bool_init
 	.word	String_protObj
 	.word	String_init
-Object_dispTab:
-	.word	Object.abort
-	.word	Object.type_name
-	.word	Object.copy
-String_dispTab:
-	.word	Object.abort
-	.word	Object.type_name
-	.word	Object.copy
-	.word	String.length
-	.word	String.concat
-	.word	String.substr
-Bool_dispTab:
-	.word	Object.abort
-	.word	Object.type_name
-	.word	Object.copy
-Int_dispTab:
-	.word	Object.abort
-	.word	Object.type_name
-	.word	Object.copy
-IO_dispTab:
-	.word	Object.abort
-	.word	Object.type_name
-	.word	Object.copy
-	.word	IO.out_string
-	.word	IO.out_int
-	.word	IO.in_string
-	.word	IO.in_int
+#= Object_dispTab
+#= String_dispTab
+#= Bool_dispTab
+#= Int_dispTab
+#= IO_dispTab
 A_dispTab:
 	.word	Object.abort
 	.word	Object.type_name
@@ -313,35 +182,11 @@ Main_dispTab:
 	.word	B.g
 	.word	B.h
 	.word	Main.main
-	.word	-1
-Object_protObj:
-	.word	0
-	.word	3
-	.word	Object_dispTab
-	.word	-1
-String_protObj:
-	.word	9
-	.word	5
-	.word	String_dispTab
-	.word	int_const1
-	.word	0
-	.word	-1
-Bool_protObj:
-	.word	8
-	.word	4
-	.word	Bool_dispTab
-	.word	0
-	.word	-1
-Int_protObj:
-	.word	7
-	.word	4
-	.word	Int_dispTab
-	.word	0
-	.word	-1
-IO_protObj:
-	.word	1
-	.word	3
-	.word	IO_dispTab
+#= Object_protObj
+#= String_protObj 4=9 int_const0=int_const1
+#= Bool_protObj 3=8
+#= Int_protObj 2=7
+#= IO_protObj
 	.word	-1
 A_protObj:
 	.word	2
@@ -377,6 +222,4 @@ Main_protObj:
 	.word	int_const1
 	.word	str_const12
 	.word	bool_const0
-	.globl	heap_start
-heap_start:
-	.word	0
+#= heap_start
