@@ -112,6 +112,7 @@ _err_pc:	.word	0			# where the error happened (see _error_start)
 _err_ra:	.word	0			# $ra, $sp and $fp there
 _err_sp:	.word	0
 _err_fp:	.word	0
+_err_note:	.word	0			# a note that ends the report, or 0
 _lines:		.word	0			# the line table, 0 when there is none
 _ln_lo:		.word	0			# the program's code: its first address
 _ln_hi:		.word	0			# and its end
@@ -147,6 +148,8 @@ _msg_open:	.asciiz	" ("
 _msg_close:	.asciiz	")\n"
 _msg_bt_more:	.asciiz	"    ... "
 _msg_bt_left:	.asciiz	" more\n"
+_msg_nogc_note:	.ascii	"note: this program was built with --no-gc; "
+		.asciiz	"without it, memory no longer reachable is reclaimed\n"
 _msg_range:	.asciiz	"input number out of range"
 _msg_newline:	.asciiz	"\n"
 _env_limit:	.asciiz	"VORN_HEAP_LIMIT="
@@ -455,7 +458,8 @@ _print_int:
 # starts with "{file}:{line}: " and a backtrace of the active methods follows it, innermost
 # first, one line "    at {Class.method} ({file}:{line})" each (an initializer shows as
 # {Class}.<init>); of more than 25 frames only the innermost 20 and the outermost 5 are shown,
-# with a line "    ... {N} more" between them.
+# with a line "    ... {N} more" between them. Out of memory in a program that vornc built
+# without the collector ends with a note on how to turn it on.
 #
 # Every error knows where it happened: the faulting instruction of a trap, or the return
 # address of the call that reached the runtime routine which raised it; and $ra, $sp and $fp
@@ -546,12 +550,14 @@ _error_message:
 	move	$a0 $s7
 	jal	_err_cstr
 #
-# _error_end: ends the message's line, prints the backtrace and ends the program with status 1.
+# _error_end: ends the message's line, prints the backtrace and the note, and ends the program
+# with status 1.
 #
 _error_end:
 	la	$a0 _msg_newline
 	jal	_err_cstr
 	jal	_backtrace
+	jal	_error_note
 	jal	_report_heap
 	li	$a0 1
 	jal	_sys_exit
@@ -594,11 +600,33 @@ _stack_trap:
 	j	_error_message
 
 #
-# _out_of_memory: the heap cannot hold the live data and the request. Does not return.
+# _out_of_memory: the heap cannot hold the live data and the request. Without the collector
+# (the program's initializer routine is _NoGC_Init), the report ends with a note on how to turn
+# it on. Does not return.
 #
 _out_of_memory:
+	lw	$t0 _MemMgr_INITIALIZER
+	la	$t1 _NoGC_Init
+	bne	$t0 $t1 _out_of_memory_report
+	la	$t0 _msg_nogc_note
+	sw	$t0 _err_note
+_out_of_memory_report:
 	la	$a0 _msg_oom
 	j	_runtime_error
+
+#
+# _error_note: prints the note of _err_note, if any, for a program that vornc --run or --exe
+# built: only those carry a line table, and only there does the note name the right option (an
+# assembly file run as it is chose its memory manager with -g). Changes $v0, $v1, $a0-$a3.
+#
+_error_note:
+	lw	$a0 _err_note
+	beqz	$a0 _error_note_done
+	lw	$v0 _lines
+	beqz	$v0 _error_note_done
+	j	_err_cstr
+_error_note_done:
+	jr	$ra
 
 #
 # Printing on the error stream. Each changes $v0, $v1, $a0-$a3.
