@@ -1603,10 +1603,10 @@ _gc_flip:
 #
 # _gc_grow_if_needed: after a flip, grows the semispaces when the live data, the pending request
 # and the stack together take more than half a semispace: the new size S' is the old size S
-# doubled until it holds twice that amount, within the heap limit. The live data stay where the
-# flip put them, at the start d of the current space: the spaces become [d, d + S') and
-# [d + S', d + 2S'), and the heap grows to d + 2S'. When d is the upper space, the
-# lower one, at most half the new size, is left unused from then on.
+# (8 bytes when S is 0) doubled until it holds twice that amount, within the heap limit. The
+# live data stay where the flip put them, at the start d of the current space: the spaces become
+# [d, d + S') and [d + S', d + 2S'), and the heap grows to d + 2S'. When d is the upper space,
+# the lower one, at most half the new size, is left unused from then on.
 # Changes $t0-$t5, $v0, $v1, $a0-$a3.
 #
 _gc_grow_if_needed:
@@ -1622,6 +1622,8 @@ _gc_grow_if_needed:
 	lw	$t2 _gc_semi
 	bleu	$t0 $t2 _gc_grow_done
 	move	$t3 $t2
+	bnez	$t3 _gc_grow_double
+	li	$t3 8				# empty semispaces (a heap limit below 16)
 _gc_grow_double:
 	sll	$t3 $t3 1
 	bltu	$t3 $t0 _gc_grow_double

@@ -112,6 +112,9 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
       {{"VORN_HEAP_STATS=0"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, true, 0, "hi\n", ""},
+      // Too small for Main, whose copy the collector's semispaces of 0 bytes cannot hold.
+      {{"VORN_HEAP_LIMIT=8"}, false, 1, "", "runtime error: out of memory\n"},
+      {{"VORN_HEAP_LIMIT=1"}, true, 1, "", "runtime error: out of memory\n"},
       {{"QEMU_STRACE=1"}, false, 0, "hi\n", ""},  // qemu's own settings do not reach it
       {{"QEMU_CPU=no-such-cpu", "QEMU_STACK_SIZE=1"}, false, 0, "hi\n", ""},
       {{"PATH=/nonexistent"}, false, 1, "",
