@@ -12,8 +12,9 @@
 #
 #   ratio = ((spim time - spim fixed time) / spim rounds) / ((fast time - fast fixed time) / fast rounds)
 #
-# The compute programs (fib, sieve, strings) run with the collector (-g), which keeps their heap
-# small over thousands of rounds; the allocation program runs without it and with it.
+# The compute programs (fib, sieve, strings) run with the collector (the default), which keeps
+# their heap small over thousands of rounds; the allocation program runs without it (--no-gc)
+# and with it.
 # Usage: bench/run_programs.sh [BUILD_DIR] (default build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,16 +46,16 @@ compare() {
   awk -v name="$name" -v flags="${*:--}" -v sr="$spim_rounds" -v s="$spim" -v s0="$spim_fixed" \
       -v fr="$fast_rounds" -v f="$fast" -v f0="$fast_fixed" -v printed="$spim_out" 'BEGIN {
     ratio = ((s - s0) / sr) / ((f - f0) / fr)
-    printf "%-8s %-3s %6d %8.2f %8.2f %8d %8.2f %8.2f %8.0fx   %s\n",
+    printf "%-8s %-7s %6d %8.2f %8.2f %8d %8.2f %8.2f %8.0fx   %s\n",
            name, flags, sr, s, s0, fr, f, f0, ratio, printed
   }'
 }
 
-printf '%-8s %-3s %6s %8s %8s %8s %8s %8s %9s   %s\n' program flg "spim" "time" "fixed" \
+printf '%-8s %-7s %6s %8s %8s %8s %8s %8s %9s   %s\n' program flags "spim" "time" "fixed" \
   "fast" "time" "fixed" "ratio" "printed (spim)"
-printf '%-8s %-3s %6s %8s %8s %8s %8s %8s\n' "" "" rounds s s rounds s s
-compare fib 13 4000 -g
-compare sieve 5 1000 -g
-compare strings 9 1500 -g
-compare alloc 6 200
-compare alloc 6 1500 -g
+printf '%-8s %-7s %6s %8s %8s %8s %8s %8s\n' "" "" rounds s s rounds s s
+compare fib 13 4000
+compare sieve 5 1000
+compare strings 9 1500
+compare alloc 6 200 --no-gc
+compare alloc 6 1500

@@ -20,16 +20,17 @@
 namespace {
 
 const char synopsis[] =
-    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--parse | --semant | --run | --exe] "
-    "FILE...\n";
+    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
+    "[--parse | --semant | --run | --exe] FILE...\n";
 
 const char help_text[] =
     "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
     "\n"
     "  -o OUT      write the assembly to OUT (- for the standard output);\n"
     "              by default the first FILE with the extension .s\n"
-    "  -g          collect garbage\n"
-    "  -t          run the collector at every allocation\n"
+    "  -g          collect garbage (--run and --exe do so unless --no-gc is given)\n"
+    "  -t          run the collector at every allocation (without the collector: call\n"
+    "              the heap manager, which only grows the heap, at every allocation)\n"
     "  -T          check every object the collector is given\n"
     "  -O          accepted for compatibility; the output is the same with or without it\n"
     "  --parse     print the syntax tree\n"
@@ -41,6 +42,8 @@ const char help_text[] =
     "              Debian package spim; much slower)\n"
     "  --exe       write the program as a static MIPS Linux executable to OUT (by default\n"
     "              the first FILE without its extension); run it with qemu-mipsel OUT\n"
+    "  --no-gc     with --run or --exe: no collector, the heap only grows (memory no\n"
+    "              longer reachable is not reclaimed)\n"
     "  -h, --help  print this text\n"
     "  --version   print the name, the version and the commit vornc was built from\n"
     "\n"
@@ -61,6 +64,7 @@ enum LongOption {
   run_option,
   exe_option,
   spim_option,
+  no_gc_option,
   version_option
 };
 
@@ -70,6 +74,7 @@ const option long_options[] = {
     {"run", no_argument, nullptr, run_option},
     {"exe", no_argument, nullptr, exe_option},
     {"spim", no_argument, nullptr, spim_option},
+    {"no-gc", no_argument, nullptr, no_gc_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
@@ -110,6 +115,7 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
       std::cout << synopsis << help_text;
       return 0;
     case spim_option: options.spim = true; return -1;
+    case no_gc_option: options.no_gc = true; return -1;
     case version_option:
       std::cout << "vornc " << VORN_VERSION;
       if (*VORN_COMMIT != 0) std::cout << " (commit " << VORN_COMMIT << ")";
@@ -125,6 +131,25 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
                                                : CompileMode::run;
   if (choose_mode(options, mode, mode_chosen)) return -1;
   return bad_command_line("choose at most one of --parse, --semant, --run and --exe");
+}
+
+// Whether the mode builds a program to run: --run and --exe.
+bool builds_a_program(const CompileOptions& options) {
+  return options.mode == CompileMode::run || options.mode == CompileMode::exe;
+}
+
+// Selects the memory manager once the options are read: a program that --run or --exe builds
+// collects garbage unless --no-gc says otherwise; the assembly mode keeps -g as it was given.
+// Returns -1 to go on, otherwise the exit status: 1 after a message for a --no-gc that means
+// nothing (no program is built) or contradicts -g.
+int choose_memory_manager(const CompileOptions& options) {
+  if (!options.no_gc) {
+    if (builds_a_program(options)) cgen_Memmgr = 1;
+    return -1;
+  }
+  if (!builds_a_program(options)) return bad_command_line("--no-gc goes with --run and --exe");
+  if (cgen_Memmgr) return bad_command_line("-g and --no-gc exclude each other");
+  return -1;
 }
 
 // Whether the opened file is a directory, which reads as nothing.
@@ -148,6 +173,8 @@ int read_command_line(int argc, char** argv, CompileOptions& options) {
   if (options.files.empty()) return bad_command_line("no input files");
   if (options.spim && options.mode != CompileMode::run)
     return bad_command_line("--spim goes with --run");
+  int status = choose_memory_manager(options);
+  if (status >= 0) return status;
   if (options.out_file.empty())
     options.out_file = options.mode == CompileMode::exe ? default_executable(options.files.front())
                                                         : default_out_file(options.files.front());

@@ -25,13 +25,14 @@ struct CompileOptions {
   CompileMode mode = CompileMode::assembly;
   std::string out_file;            // the assembly file or executable; "-": the standard output
   bool spim = false;               // --spim: run in SPIM rather than on the fast engine
+  bool no_gc = false;              // --no-gc: --run and --exe without the collector
   std::vector<std::string> files;  // the sources, in command-line order
 };
 
-// Reads the command line into `options` and the -g -t -T -O flag globals. Returns -1 when the
-// compilation is to go on; otherwise the exit status: 0 after the usage text for -h or --help or
-// the version line for --version, 1 after a message and the usage text on the error stream for
-// a bad command line.
+// Reads the command line into `options` and the -g -t -T -O flag globals; --run and --exe select
+// the collector (cgen_Memmgr) unless --no-gc is given. Returns -1 when the compilation is to go
+// on; otherwise the exit status: 0 after the usage text for -h or --help or the version line for
+// --version, 1 after a message and the usage text on the error stream for a bad command line.
 int read_command_line(int argc, char** argv, CompileOptions& options);
 
 // The default output file: `file` with its extension (the last '.' of its last path component

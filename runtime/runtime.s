@@ -112,6 +112,7 @@ _err_pc:	.word	0			# where the error happened (see _error_start)
 _err_ra:	.word	0			# $ra, $sp and $fp there
 _err_sp:	.word	0
 _err_fp:	.word	0
+_err_note:	.word	0			# a note that ends the report, or 0
 _lines:		.word	0			# the line table, 0 when there is none
 _ln_lo:		.word	0			# the program's code: its first address
 _ln_hi:		.word	0			# and its end
@@ -120,8 +121,10 @@ _ln_cache_lo:	.word	0			# from its start
 _ln_cache_hi:	.word	0			# to the next body's
 _err_stack:	.space	4092			# where an error is reported
 _err_stack_top:	.word	0
-_bt_ring:	.space	60			# the last 5 frames of a backtrace's walk (see _backtrace)
+_bt_ring:	.space	60			# the last 5 lines of a backtrace's walk (see _backtrace)
 _bt_ring_end:
+_bt_run_pc:	.word	0			# the first frame of the backtrace's current run:
+_bt_run_body:	.word	0			# its address and body
 _digits:	.space	12			# a number in decimal, written from the end
 _in_buf:	.space	4096			# bytes read from standard input
 _IN_BUF_BYTES = 4096				# size of _in_buf
@@ -147,6 +150,10 @@ _msg_open:	.asciiz	" ("
 _msg_close:	.asciiz	")\n"
 _msg_bt_more:	.asciiz	"    ... "
 _msg_bt_left:	.asciiz	" more\n"
+_msg_bt_repeat:	.asciiz	"    ... the frame above repeated "
+_msg_bt_times:	.asciiz	" times\n"
+_msg_nogc_note:	.ascii	"note: this program was built with --no-gc; "
+		.asciiz	"without it, memory no longer reachable is reclaimed\n"
 _msg_range:	.asciiz	"input number out of range"
 _msg_newline:	.asciiz	"\n"
 _env_limit:	.asciiz	"VORN_HEAP_LIMIT="
@@ -454,8 +461,11 @@ _print_int:
 # the program with status 1. Where the runtime knows the place in the program, the message
 # starts with "{file}:{line}: " and a backtrace of the active methods follows it, innermost
 # first, one line "    at {Class.method} ({file}:{line})" each (an initializer shows as
-# {Class}.<init>); of more than 25 frames only the innermost 20 and the outermost 5 are shown,
-# with a line "    ... {N} more" between them.
+# {Class}.<init>). Three or more consecutive frames of the same method and line print as the
+# first of them and "    ... the frame above repeated {N} times", N being the others; of more
+# than 25 such lines only the innermost 20 and the outermost 5 are shown, with a line
+# "    ... {N} more" between them, N being the frames left out. Out of memory in a program that
+# vornc built without the collector ends with a note on how to turn it on.
 #
 # Every error knows where it happened: the faulting instruction of a trap, or the return
 # address of the call that reached the runtime routine which raised it; and $ra, $sp and $fp
@@ -546,12 +556,14 @@ _error_message:
 	move	$a0 $s7
 	jal	_err_cstr
 #
-# _error_end: ends the message's line, prints the backtrace and ends the program with status 1.
+# _error_end: ends the message's line, prints the backtrace and the note, and ends the program
+# with status 1.
 #
 _error_end:
 	la	$a0 _msg_newline
 	jal	_err_cstr
 	jal	_backtrace
+	jal	_error_note
 	jal	_report_heap
 	li	$a0 1
 	jal	_sys_exit
@@ -594,11 +606,33 @@ _stack_trap:
 	j	_error_message
 
 #
-# _out_of_memory: the heap cannot hold the live data and the request. Does not return.
+# _out_of_memory: the heap cannot hold the live data and the request. Without the collector
+# (the program's initializer routine is _NoGC_Init), the report ends with a note on how to turn
+# it on. Does not return.
 #
 _out_of_memory:
+	lw	$t0 _MemMgr_INITIALIZER
+	la	$t1 _NoGC_Init
+	bne	$t0 $t1 _out_of_memory_report
+	la	$t0 _msg_nogc_note
+	sw	$t0 _err_note
+_out_of_memory_report:
 	la	$a0 _msg_oom
 	j	_runtime_error
+
+#
+# _error_note: prints the note of _err_note, if any, for a program that vornc --run or --exe
+# built: only those carry a line table, and only there does the note name the right option (an
+# assembly file run as it is chose its memory manager with -g). Changes $v0, $v1, $a0-$a3.
+#
+_error_note:
+	lw	$a0 _err_note
+	beqz	$a0 _error_note_done
+	lw	$v0 _lines
+	beqz	$v0 _error_note_done
+	j	_err_cstr
+_error_note_done:
+	jr	$ra
 
 #
 # Printing on the error stream. Each changes $v0, $v1, $a0-$a3.
@@ -897,89 +931,209 @@ _bt_next_done:
 	jr	$ra
 
 #
-# _bt_print: prints the line of the frame $s0-$s2: "    at {name} ({file}:{line})".
-# Changes $t0-$t4, $v0, $v1, $a0-$a3.
+# _backtrace: prints the backtrace in one walk. Consecutive frames of the same body and line
+# form a run: a run of one or two frames gives a line per frame, a longer run the line of its
+# first frame and a line "    ... the frame above repeated {N} times" for the others. All the
+# lines are printed when there are at most 25, else the innermost 20, a line saying how many
+# frames are left out, and the outermost 5: the innermost 20 are printed as the walk makes them,
+# the lines after them pass through _bt_ring, which keeps the last 5 (see _bt_line).
+# Changes $s0-$s6, $t0-$t7, $v0, $v1, $a0-$a3.
 #
-_bt_print:
+_backtrace:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	la	$a0 _msg_at
-	jal	_err_cstr
-	lw	$a0 12($s2)
-	jal	_err_cstr
-	la	$a0 _msg_open
-	jal	_err_cstr
-	move	$a0 $s0
-	jal	_ln_place
-	la	$a0 _msg_close
-	jal	_err_cstr
+	move	$s3 $zero			# the lines made
+	la	$s4 _bt_ring			# where the next line past the 20th goes
+	move	$s6 $zero			# the frames of the current run
+	jal	_bt_first
+	move	$s5 $zero			# the frames of the lines left out
+_backtrace_frame:
+	beqz	$s0 _backtrace_walked
+	beqz	$s6 _backtrace_run
+	jal	_bt_in_run
+	bnez	$v0 _backtrace_next
+	jal	_bt_run_lines
+_backtrace_run:
+	sw	$s0 _bt_run_pc
+	sw	$s2 _bt_run_body
+	move	$s6 $zero
+_backtrace_next:
+	addiu	$s6 $s6 1
+	jal	_bt_next
+	b	_backtrace_frame
+_backtrace_walked:
+	beqz	$s6 _backtrace_done		# no frame at all
+	jal	_bt_run_lines
+	jal	_bt_tail
+_backtrace_done:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
 	jr	$ra
 
 #
-# _backtrace: prints the backtrace in one walk: all the frames when there are at most 25, else
-# the innermost 20, a line saying how many are left out, and the outermost 5. The innermost 20
-# are printed as the walk meets them; the frames after them pass through _bt_ring, which keeps
-# the last 5. Changes $s0-$s5, $t0-$t7, $v0, $v1, $a0-$a3.
+# _bt_in_run: returns $v0 = 1 when the frame $s0, $s2 is of the current run's body and line
+# (the same address, or two addresses of one line), else 0. Changes $t0-$t4, $v0, $a0.
 #
-_backtrace:
+_bt_in_run:
+	move	$v0 $zero
+	lw	$t0 _bt_run_body
+	bne	$s2 $t0 _bt_in_run_done
+	li	$v0 1
+	lw	$t0 _bt_run_pc
+	beq	$s0 $t0 _bt_in_run_done
+	addiu	$sp $sp -8
+	sw	$ra 4($sp)
+	move	$a0 $s0
+	jal	_ln_line
+	sw	$v0 8($sp)
+	lw	$a0 _bt_run_pc
+	jal	_ln_line
+	lw	$t0 8($sp)
+	xor	$v0 $v0 $t0
+	sltiu	$v0 $v0 1
+	lw	$ra 4($sp)
+	addiu	$sp $sp 8
+_bt_in_run_done:
+	jr	$ra
+
+#
+# _bt_run_lines: makes the lines of the current run, of $s6 frames from _bt_run_pc in
+# _bt_run_body: its first frame's, then that frame's again (a run of two) or the repeat line
+# (a longer run). Changes $s3-$s5, $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_bt_run_lines:
 	addiu	$sp $sp -4
 	sw	$ra 4($sp)
-	move	$s3 $zero			# the frames walked
-	la	$s4 _bt_ring			# where the next frame past the 20th goes
-	jal	_bt_first
-_backtrace_frame:
-	beqz	$s0 _backtrace_walked
-	bgeu	$s3 20 _backtrace_keep
+	lw	$a0 _bt_run_pc
+	lw	$a1 _bt_run_body
+	move	$a2 $zero
+	jal	_bt_line
+	li	$t0 1
+	beq	$s6 $t0 _bt_run_lines_done
+	move	$a2 $zero			# two frames: the second one's line
+	li	$t0 2
+	beq	$s6 $t0 _bt_run_lines_last
+	addiu	$a2 $s6 -1			# more: the repeat line
+_bt_run_lines_last:
+	lw	$a0 _bt_run_pc
+	lw	$a1 _bt_run_body
+	jal	_bt_line
+_bt_run_lines_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_line: makes the next line of the backtrace, given as $a0 = a frame's address, $a1 = its
+# body's record and $a2 = 0, or as $a2 = N for "    ... the frame above repeated {N} times".
+# The first 20 lines are printed at once; the others go to _bt_ring at $s4, where each takes
+# the place of the line 5 before it, whose frames then count as left out ($s5). $s3 counts the
+# lines. Changes $s3-$s5, $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_bt_line:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	bgeu	$s3 20 _bt_line_keep
 	jal	_bt_print
-	b	_backtrace_next
-_backtrace_keep:
-	sw	$s0 0($s4)
-	sw	$s1 4($s4)
-	sw	$s2 8($s4)
+	b	_bt_line_done
+_bt_line_keep:
+	bltu	$s3 25 _bt_line_store		# the ring is not full yet
+	lw	$t0 8($s4)			# the line left out: its frames
+	bnez	$t0 _bt_line_left
+	li	$t0 1
+_bt_line_left:
+	addu	$s5 $s5 $t0
+_bt_line_store:
+	sw	$a0 0($s4)
+	sw	$a1 4($s4)
+	sw	$a2 8($s4)
 	addiu	$s4 $s4 12
 	la	$t0 _bt_ring_end
-	bne	$s4 $t0 _backtrace_next
+	bne	$s4 $t0 _bt_line_done
 	la	$s4 _bt_ring
-_backtrace_next:
+_bt_line_done:
 	addiu	$s3 $s3 1
-	jal	_bt_next
-	b	_backtrace_frame
-_backtrace_walked:
-	addiu	$s5 $s3 -20			# the frames in the ring or left out
-	blez	$s5 _backtrace_done
-	bleu	$s5 5 _backtrace_tail
+	lw	$ra 4($sp)
+	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_tail: prints the lines after the innermost 20, which _bt_ring keeps: all of them when
+# they are at most 5, else "    ... {N} more" ($s5 frames left out) and the last 5.
+# Changes $s4, $s6, $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_bt_tail:
+	addiu	$sp $sp -4
+	sw	$ra 4($sp)
+	addiu	$s6 $s3 -20			# the lines in the ring or left out
+	blez	$s6 _bt_tail_done
+	bleu	$s6 5 _bt_tail_back
 	la	$a0 _msg_bt_more
 	jal	_err_cstr
-	addiu	$a0 $s5 -5
+	move	$a0 $s5
 	jal	_err_uint
 	la	$a0 _msg_bt_left
 	jal	_err_cstr
-	li	$s5 5
-_backtrace_tail:
-	sll	$t0 $s5 1			# back over the last $s5 frames, 12 bytes each
-	addu	$t0 $t0 $s5
+	li	$s6 5
+_bt_tail_back:
+	sll	$t0 $s6 1			# back over the last $s6 lines, 12 bytes each
+	addu	$t0 $t0 $s6
 	sll	$t0 $t0 2
 	subu	$s4 $s4 $t0
 	la	$t0 _bt_ring
-	bgeu	$s4 $t0 _backtrace_ring
+	bgeu	$s4 $t0 _bt_tail_line
 	addiu	$s4 $s4 60
-_backtrace_ring:
-	lw	$s0 0($s4)
-	lw	$s1 4($s4)
-	lw	$s2 8($s4)
+_bt_tail_line:
+	lw	$a0 0($s4)
+	lw	$a1 4($s4)
+	lw	$a2 8($s4)
 	jal	_bt_print
 	addiu	$s4 $s4 12
 	la	$t0 _bt_ring_end
-	bne	$s4 $t0 _backtrace_ring_next
+	bne	$s4 $t0 _bt_tail_next
 	la	$s4 _bt_ring
-_backtrace_ring_next:
-	addiu	$s5 $s5 -1
-	bnez	$s5 _backtrace_ring
-_backtrace_done:
+_bt_tail_next:
+	addiu	$s6 $s6 -1
+	bnez	$s6 _bt_tail_line
+_bt_tail_done:
 	lw	$ra 4($sp)
 	addiu	$sp $sp 4
+	jr	$ra
+
+#
+# _bt_print: prints a line of the backtrace, given as for _bt_line: for the frame at $a0 in the
+# body $a1, "    at {name} ({file}:{line})"; when $a2 is not 0, "    ... the frame above
+# repeated {$a2} times". Changes $t0-$t4, $v0, $v1, $a0-$a3.
+#
+_bt_print:
+	addiu	$sp $sp -12
+	sw	$ra 4($sp)
+	sw	$a0 8($sp)
+	sw	$a1 12($sp)
+	bnez	$a2 _bt_print_repeat
+	la	$a0 _msg_at
+	jal	_err_cstr
+	lw	$a0 12($sp)
+	lw	$a0 12($a0)			# the body's name
+	jal	_err_cstr
+	la	$a0 _msg_open
+	jal	_err_cstr
+	lw	$a0 8($sp)
+	jal	_ln_place
+	la	$a0 _msg_close
+	jal	_err_cstr
+	b	_bt_print_done
+_bt_print_repeat:
+	sw	$a2 8($sp)
+	la	$a0 _msg_bt_repeat
+	jal	_err_cstr
+	lw	$a0 8($sp)
+	jal	_err_uint
+	la	$a0 _msg_bt_times
+	jal	_err_cstr
+_bt_print_done:
+	lw	$ra 4($sp)
+	addiu	$sp $sp 12
 	jr	$ra
 
 #
@@ -1449,10 +1603,10 @@ _gc_flip:
 #
 # _gc_grow_if_needed: after a flip, grows the semispaces when the live data, the pending request
 # and the stack together take more than half a semispace: the new size S' is the old size S
-# doubled until it holds twice that amount, within the heap limit. The live data stay where the
-# flip put them, at the start d of the current space: the spaces become [d, d + S') and
-# [d + S', d + 2S'), and the heap grows to d + 2S'. When d is the upper space, the
-# lower one, at most half the new size, is left unused from then on.
+# (8 bytes when S is 0) doubled until it holds twice that amount, within the heap limit. The
+# live data stay where the flip put them, at the start d of the current space: the spaces become
+# [d, d + S') and [d + S', d + 2S'), and the heap grows to d + 2S'. When d is the upper space,
+# the lower one, at most half the new size, is left unused from then on.
 # Changes $t0-$t5, $v0, $v1, $a0-$a3.
 #
 _gc_grow_if_needed:
@@ -1468,6 +1622,8 @@ _gc_grow_if_needed:
 	lw	$t2 _gc_semi
 	bleu	$t0 $t2 _gc_grow_done
 	move	$t3 $t2
+	bnez	$t3 _gc_grow_double
+	li	$t3 8				# empty semispaces (a heap limit below 16)
 _gc_grow_double:
 	sll	$t3 $t3 1
 	bltu	$t3 $t0 _gc_grow_double

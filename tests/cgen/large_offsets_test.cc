@@ -172,8 +172,9 @@ RunResult run_vorn(const std::vector<std::string>& flags, const std::string& dir
   return run_program(argv, dir);
 }
 
-// Runs program on the fast engine under every collector flag set and in SPIM without flags and
-// with -g; each run must print out and end normally.
+// Runs program on the fast engine under every collector flag set, with the collector (the
+// default) and without it, and in SPIM with and without it; each run must print out and end
+// normally.
 void expect_runs_under_every_flag(const std::string& name, const std::string& program,
                                   const std::string& out) {
   if (!fast_engine_available() || !command_available("spim"))
@@ -181,7 +182,7 @@ void expect_runs_under_every_flag(const std::string& name, const std::string& pr
   std::string dir = fresh_folder("large_offsets_run_" + test_name(name));
   write_file(dir + "/prog.vorn", program);
   const std::vector<std::vector<std::string>> flag_sets = {
-      {}, {"-g"}, {"-g", "-t"}, {"-T"}, {"-g", "-t", "-T"}, {"--spim"}, {"--spim", "-g"}};
+      {}, {"-t"}, {"-t", "-T"}, {"--no-gc"}, {"--no-gc", "-T"}, {"--spim"}, {"--spim", "--no-gc"}};
   for (const std::vector<std::string>& flags : flag_sets) {
     std::string shown = name;
     for (const std::string& flag : flags) shown += " " + flag;

@@ -201,12 +201,13 @@ TEST(Run, ProgramsPrintTheSameUnderEveryFlag) {
 namespace {
 
 // Every program under examples/, written as an executable by vornc --exe and run under
-// qemu-mipsel, prints the same and ends the same with the collector, with a collection at every
-// allocation and with heap checks as it does without them.
+// qemu-mipsel, prints the same and ends the same with the collector (the default), with a
+// collection at every allocation, without the collector, and with heap checks.
 TEST(Run, ExamplesBehaveTheSameUnderEveryCollectorFlag) {
   if (!vorn_test::fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
   std::string examples = vorn_test::source_dir() + "/examples";
-  const std::vector<std::vector<std::string>> flag_sets = {{}, {"-g"}, {"-g", "-t"}, {"-T"}};
+  const std::vector<std::vector<std::string>> flag_sets = {
+      {}, {"-t"}, {"--no-gc"}, {"--no-gc", "-T"}};
   for (const std::string& name : vorn_test::list_cases(examples, ".vorn")) {
     std::string input = vorn_test::file_exists(examples + "/" + name + ".in")
                             ? vorn_test::read_file(examples + "/" + name + ".in")

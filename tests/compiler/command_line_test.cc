@@ -50,7 +50,7 @@ TEST(VorncCommandLine, ReadsOptionsModesAndFiles) {
       {{"a.vorn"}, -1, M::assembly, "a.s", {"a.vorn"}, {0, 0, 0, 0}},
       {{"--parse", "a.vorn", "b.vorn"}, -1, M::parse, "a.s", {"a.vorn", "b.vorn"}, {0, 0, 0, 0}},
       {{"a.vorn", "--semant"}, -1, M::semant, "a.s", {"a.vorn"}, {0, 0, 0, 0}},
-      {{"--run", "--run", "x.vorn"}, -1, M::run, "x.s", {"x.vorn"}, {0, 0, 0, 0}},
+      {{"--run", "--run", "x.vorn"}, -1, M::run, "x.s", {"x.vorn"}, {1, 0, 0, 0}},
       {{"-g", "-t", "-T", "-O", "a.vorn"}, -1, M::assembly, "a.s", {"a.vorn"}, {1, 1, 1, 1}},
       {{"-gT", "a.vorn"}, -1, M::assembly, "a.s", {"a.vorn"}, {1, 0, 1, 0}},
       {{"-o", "out.s", "a.vorn"}, -1, M::assembly, "out.s", {"a.vorn"}, {0, 0, 0, 0}},
@@ -64,9 +64,16 @@ TEST(VorncCommandLine, ReadsOptionsModesAndFiles) {
       {{"--parse=yes", "a.vorn"}, 1, M::assembly, "", {}, {0, 0, 0, 0}},
       {{"a.vorn", "-o"}, 1, M::assembly, "", {}, {0, 0, 0, 0}},
       {{"--parse", "--run", "a.vorn"}, 1, M::parse, "", {}, {0, 0, 0, 0}},
-      {{"--exe", "dir/a.vorn"}, -1, M::exe, "dir/a", {"dir/a.vorn"}, {0, 0, 0, 0}},
-      {{"--exe", "-o", "prog", "a.vorn"}, -1, M::exe, "prog", {"a.vorn"}, {0, 0, 0, 0}},
+      {{"--exe", "dir/a.vorn"}, -1, M::exe, "dir/a", {"dir/a.vorn"}, {1, 0, 0, 0}},
+      {{"--exe", "-o", "prog", "a.vorn"}, -1, M::exe, "prog", {"a.vorn"}, {1, 0, 0, 0}},
       {{"-g", "--spim", "--run", "a.vorn"}, -1, M::run, "a.s", {"a.vorn"}, {1, 0, 0, 0}},
+      // --run and --exe collect garbage unless --no-gc says otherwise; -t and -T stay as given.
+      {{"--run", "a.vorn"}, -1, M::run, "a.s", {"a.vorn"}, {1, 0, 0, 0}},
+      {{"-t", "--exe", "a.vorn"}, -1, M::exe, "a", {"a.vorn"}, {1, 1, 0, 0}},
+      {{"--no-gc", "--run", "a.vorn"}, -1, M::run, "a.s", {"a.vorn"}, {0, 0, 0, 0}},
+      {{"--exe", "-tT", "--no-gc", "a.vorn"}, -1, M::exe, "a", {"a.vorn"}, {0, 1, 1, 0}},
+      {{"--no-gc", "a.vorn"}, 1, M::assembly, "", {}, {0, 0, 0, 0}},
+      {{"-g", "--no-gc", "--run", "a.vorn"}, 1, M::run, "", {}, {0, 0, 0, 0}},
   };
   for (const CommandLineRow& row : rows) {
     std::string line;
@@ -111,8 +118,8 @@ struct RunRow {
 
 TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   const std::string usage =
-      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--parse | --semant | --run | --exe] "
-      "FILE...\n";
+      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
+      "[--parse | --semant | --run | --exe] FILE...\n";
   const RunRow rows[] = {
       {{"-h"}, 0, usage + "Compiles the Vorn program", ""},
       {{"--help"}, 0, usage, ""},
@@ -126,6 +133,11 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
        "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
       {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--spim", "--exe", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
+      {{"--no-gc", "hello.vorn"}, 1, "", "vornc: --no-gc goes with --run and --exe\n" + usage},
+      {{"--no-gc", "--semant", "hello.vorn"}, 1, "",
+       "vornc: --no-gc goes with --run and --exe\n" + usage},
+      {{"--run", "--no-gc", "-g", "hello.vorn"}, 1, "",
+       "vornc: -g and --no-gc exclude each other\n" + usage},
       {{"--parse", "missing.vorn"}, 1, "",
        "vornc: cannot open missing.vorn: No such file or directory\n"},
       {{"--parse", "."}, 1, "", "vornc: cannot open .: Is a directory\n"},
@@ -134,6 +146,7 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--semant", "hello.vorn"}, 0, "#2\n_program\n", ""},
       {{"--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
       {{"--spim", "--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
+      {{"--no-gc", "--spim", "--run", "hello.vorn"}, 0, "Hello, world.\n", ""},
   };
   std::string examples = source_dir() + "/examples";
   for (const RunRow& row : rows) {

@@ -67,6 +67,35 @@ TEST(ExeMode, WritesAnExecutableThatRunsUnderQemu) {
   EXPECT_EQ("vornc: cannot write the standard output: No space left on device\n", full.err);
 }
 
+// Makes 20,000 Ints as garbage, 100 bytes a step of its loop.
+const char garbage_program[] =
+    "class Main inherits IO { main() : Object { let i : Int <- 0, s : Int <- 0 in {\n"
+    "  while i < 5000 loop { s <- s + i * 2; i <- i + 1; } pool;\n"
+    "  out_int(s); } }; };\n";
+
+// An executable collects garbage unless it was built with --no-gc; one built with it that runs
+// out of memory says, as vornc --run does, how to turn the collector on.
+TEST(ExeMode, CollectsGarbageUnlessBuiltWithoutTheCollector) {
+  if (!fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
+  std::string dir = fresh_folder("exe_mode_collector");
+  write_file(dir + "/prog.vorn", garbage_program);
+  const std::vector<std::string> run = {"/usr/bin/env", "VORN_HEAP_LIMIT=65536", "qemu-mipsel",
+                                        "./prog"};
+  ASSERT_EQ(0, vornc({"--exe", "prog.vorn"}, dir).status);
+  RunResult collected = run_program(run, dir);
+  EXPECT_EQ("24995000", collected.out);
+  EXPECT_EQ("", collected.err);
+  EXPECT_EQ(0, collected.status);
+  ASSERT_EQ(0, vornc({"--no-gc", "--exe", "prog.vorn"}, dir).status);
+  RunResult grown = run_program(run, dir);
+  EXPECT_EQ("", grown.out);
+  EXPECT_EQ("prog.vorn:2: runtime error: out of memory\n    at Main.main (prog.vorn:2)\n"
+            "note: this program was built with --no-gc; without it, memory no longer reachable "
+            "is reclaimed\n",
+            grown.err);
+  EXPECT_EQ(1, grown.status);
+}
+
 TEST(ExeMode, WritesNothingWhenTheProgramCannotBeBuilt) {
   if (!fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
   std::string dir = fresh_folder("exe_mode_bad");

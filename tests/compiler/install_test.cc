@@ -1,5 +1,6 @@
-// cmake --install: vornc, lexer and the runtime land under the prefix, and the installed vornc
-// runs programs with the runtime it finds beside itself, wherever the prefix is moved.
+// cmake --install: vornc, the scanner (as vorn-lex), the runtime and the guide land under the
+// prefix, and the installed vornc runs programs with the runtime it finds beside itself, wherever
+// the prefix is moved.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -31,9 +32,16 @@ TEST(Install, PutsTheProgramsAndTheRuntimeUnderThePrefix) {
   RunResult install =
       run_program({VORN_CMAKE_COMMAND, "--install", binary_dir(), "--prefix", dir + "/p"}, "/");
   ASSERT_EQ(0, install.status) << install.out << install.err;
-  EXPECT_EQ(std::vector<std::string>({"lexer", "vornc"}), folder_entries(dir + "/p/bin"));
+  EXPECT_EQ(std::vector<std::string>({"vorn-lex", "vornc"}), folder_entries(dir + "/p/bin"));
   EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s"}),
             folder_entries(dir + "/p/share/vorn"));
+  EXPECT_EQ(read_file(source_dir() + "/docs/language.md"),
+            read_file(dir + "/p/share/doc/vorn/language.md"));
+  RunResult tokens =
+      run_program({dir + "/p/bin/vorn-lex", "hello.vorn"}, source_dir() + "/examples");
+  EXPECT_EQ(0, tokens.status);
+  const std::string first_tokens = "#name \"hello.vorn\"\n#2 CLASS\n";
+  EXPECT_EQ(first_tokens, tokens.out.substr(0, first_tokens.size()));
   std::string moved = dir + "/moved";
   ASSERT_EQ(0, rename((dir + "/p").c_str(), moved.c_str()));
   for (bool spim : {false, true}) {

@@ -112,6 +112,9 @@ TEST(RunMode, ReportsWhatKeepsTheProgramFromRunning) {
       {{"VORN_HEAP_STATS=0"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, false, 0, "hi\n", ""},
       {{"VORN_HEAP_LIMIT=65536"}, true, 0, "hi\n", ""},
+      // Too small for Main, whose copy the collector's semispaces of 0 bytes cannot hold.
+      {{"VORN_HEAP_LIMIT=8"}, false, 1, "", "runtime error: out of memory\n"},
+      {{"VORN_HEAP_LIMIT=1"}, true, 1, "", "runtime error: out of memory\n"},
       {{"QEMU_STRACE=1"}, false, 0, "hi\n", ""},  // qemu's own settings do not reach it
       {{"QEMU_CPU=no-such-cpu", "QEMU_STACK_SIZE=1"}, false, 0, "hi\n", ""},
       {{"PATH=/nonexistent"}, false, 1, "",
@@ -213,22 +216,32 @@ const char garbage_program[] =
     "  while i < 1500 loop { if i < 20 then l <- new Node.link(l) else new Pad fi; i <- i + 1; }\n"
     "  pool; out_int(i); } }; };\n";
 
-// The collector behaves the same on both engines: the same heap size, bytes allocated and
-// collections, under every collector setting.
+// The memory managers behave the same on both engines: the same heap size, bytes allocated and
+// collections with the collector (the default; -g says the same), with a collection at every
+// allocation, and without the collector.
 TEST(RunMode, HeapFiguresAreTheSameOnBothEngines) {
   if (!engines_available()) GTEST_SKIP() << "an engine is not installed";
   std::string dir = work_folder("heap_figures", garbage_program);
-  for (std::vector<std::string> flags : {std::vector<std::string>{"-g"}, {"-g", "-t"}, {}}) {
-    flags.insert(flags.end(), {"--run", "prog.vorn"});
-    SCOPED_TRACE(flags[0]);
-    RunResult fast = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
-    flags.insert(flags.begin(), "--spim");
-    RunResult spim = vornc({"VORN_HEAP_STATS=1"}, flags, dir);
+  std::string by_default;
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{}, {"-g"}, {"-t"}, {"--no-gc"}}) {
+    SCOPED_TRACE(flags.empty() ? "no flags" : flags[0]);
+    std::vector<std::string> args = flags;
+    args.insert(args.end(), {"--run", "prog.vorn"});
+    RunResult fast = vornc({"VORN_HEAP_STATS=1"}, args, dir);
+    args.insert(args.begin(), "--spim");
+    RunResult spim = vornc({"VORN_HEAP_STATS=1"}, args, dir);
     EXPECT_EQ(0, fast.status);
     EXPECT_EQ("1500", fast.out);
     EXPECT_EQ(fast.out, spim.out);
     EXPECT_EQ(fast.err, spim.err);
     EXPECT_EQ("heap: ", fast.err.substr(0, 6));
+    bool collects = flags.empty() || flags[0] != "--no-gc";
+    EXPECT_EQ(collects, fast.err.find(", collections 0\n") == std::string::npos) << fast.err;
+    if (flags.empty()) by_default = fast.err;
+    if (!flags.empty() && flags[0] == "-g") {
+      EXPECT_EQ(by_default, fast.err);
+    }
   }
 }
 

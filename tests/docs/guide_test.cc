@@ -7,9 +7,13 @@
 //   ```output [status=N]       the standard output of `vornc --run FILE`
 //   ```stderr [status=N]       the error stream of that run
 //   ```compile-errors          what `vornc FILE` reports: the program does not compile
-// The status of a run is 0 unless a block says otherwise; a program that does not compile ends
-// with status 1 and prints nothing on the standard output. With VORN_UPDATE_GOLDEN=1 the blocks
-// are rewritten from what the compiler does; read the diff before committing.
+// A ```sh run block, right after the program or after the results of a run of it, holds the
+// command line of a run, whose results follow it: settings of the environment (NAME=VALUE), then
+// `vornc` with its options and FILE, separated by blanks. The status of a run is 0 unless a
+// block says otherwise; a program that does not compile ends with status 1 and prints nothing on
+// the standard output. Every run starts without the caller's VORN_HEAP_ settings. With
+// VORN_UPDATE_GOLDEN=1 the blocks are rewritten from what the compiler does; read the diff
+// before committing.
 //
 // The guide's tables of messages (a table whose first header is "Message") name each message
 // in backquotes, {words in braces} standing for what varies; every one of them must be printed
@@ -39,9 +43,11 @@ struct Block {
   size_t close;
 };
 
+// One run of a program: a program with several ```sh run blocks makes an Example for each.
 struct Example {
   const Block* program = nullptr;
   std::string file = "example.vorn";
+  const Block* command = nullptr;     // its ```sh run block, if any
   std::vector<const Block*> results;  // the blocks after it: input, output, stderr, errors
 };
 
@@ -74,8 +80,23 @@ bool is_result(const std::string& kind) {
   return kind == "input" || kind == "output" || kind == "stderr" || kind == "compile-errors";
 }
 
-// The examples, each program with the result blocks that follow it. Fails the test on a block
-// of an unknown kind, a result without a program, or a program without a result.
+bool is_run_command(const Block& b) { return b.kind == "sh" && b.info == "run"; }
+
+// Gives the run of the last example the command b; a run that has one or has results already
+// is followed by another run of its program.
+void add_run_command(std::vector<Example>& examples, const Block& b) {
+  const Example& last = examples.back();
+  if (last.command != nullptr || !last.results.empty()) {
+    Example next;
+    next.program = last.program;
+    next.file = last.file;
+    examples.push_back(next);
+  }
+  examples.back().command = &b;
+}
+
+// The examples, each run of a program with the result blocks that follow it. Fails the test on a
+// block of an unknown kind, a result or command without a program, or a run without a result.
 std::vector<Example> examples_of(const std::vector<Block>& blocks) {
   std::vector<Example> examples;
   bool after_program = false;  // no other block since the last program
@@ -85,6 +106,9 @@ std::vector<Example> examples_of(const std::vector<Block>& blocks) {
       examples.back().program = &b;
       if (!b.info.empty()) examples.back().file = b.info;
       after_program = true;
+    } else if (is_run_command(b)) {
+      EXPECT_TRUE(after_program) << "a ```sh run block without a program, line " << b.open + 1;
+      if (after_program) add_run_command(examples, b);
     } else if (is_result(b.kind)) {
       EXPECT_TRUE(after_program) << "a ```" << b.kind << " block without a program, line "
                                  << b.open + 1;
@@ -116,18 +140,35 @@ const Block* result_of(const Example& e, const std::string& kind) {
 std::string text_of(const Block* b) { return b == nullptr ? "" : b->text; }
 
 
-// Runs the example in a scratch folder: `vornc FILE` when it is shown not to compile, else
-// `vornc --run FILE` with its input.
+// The command line of the example's run: the one of its ```sh run block, else `vornc FILE` when
+// it is shown not to compile and `vornc --run FILE` otherwise; without VORN_HEAP_ settings but
+// those of the block.
+std::vector<std::string> command_of(const Example& e) {
+  std::vector<std::string> argv = {"/usr/bin/env", "-u", "VORN_HEAP_LIMIT", "-u",
+                                   "VORN_HEAP_STATS"};
+  if (e.command == nullptr) {
+    argv.push_back(program_path("vornc"));
+    if (result_of(e, "compile-errors") == nullptr) argv.push_back("--run");
+    argv.push_back(e.file);
+    return argv;
+  }
+  std::istringstream words(e.command->text);
+  std::string word;
+  while (words >> word && word.find('=') != std::string::npos) argv.push_back(word);
+  EXPECT_EQ("vornc", word) << "the command at line " << e.command->open + 1;
+  argv.push_back(program_path("vornc"));
+  while (words >> word) argv.push_back(word);
+  EXPECT_EQ(e.file, argv.back()) << "the command at line " << e.command->open + 1;
+  return argv;
+}
+
+// Runs the example in a scratch folder with its input.
 RunResult run_example(const Example& e) {
   char dir[] = "/tmp/vorn_guide_XXXXXX";
   if (mkdtemp(dir) == nullptr) return {};
   std::string path = std::string(dir) + "/" + e.file;
   write_file(path, e.program->text);
-  bool compiles = result_of(e, "compile-errors") == nullptr;
-  std::vector<std::string> argv = {program_path("vornc")};
-  if (compiles) argv.push_back("--run");
-  argv.push_back(e.file);
-  RunResult result = run_program(argv, dir, text_of(result_of(e, "input")));
+  RunResult result = run_program(command_of(e), dir, text_of(result_of(e, "input")));
   std::remove(path.c_str());
   std::remove((std::string(dir) + "/" + e.file.substr(0, e.file.rfind('.')) + ".s").c_str());
   rmdir(dir);
@@ -163,7 +204,8 @@ TEST(Guide, EveryExampleDoesWhatTheGuideSays) {
   bool engine = fast_engine_available();
   std::vector<RunResult> runs;
   for (const Example& e : examples) {
-    SCOPED_TRACE("the example at line " + std::to_string(e.program->open + 1) + " of the guide");
+    const Block* first = e.command != nullptr ? e.command : e.program;
+    SCOPED_TRACE("the example at line " + std::to_string(first->open + 1) + " of the guide");
     bool compiles = result_of(e, "compile-errors") == nullptr;
     RunResult run = compiles && !engine ? RunResult{} : run_example(e);
     runs.push_back(run);

@@ -54,11 +54,13 @@ struct LargeProgram {
 TEST(LargePrograms, RunEndToEnd) {
   if (!command_available("spim") || !fast_engine_available())
     GTEST_SKIP() << "an engine is not installed";
-  const std::vector<std::string> fast = {}, fast_collected = {"-g"}, spim = {"--spim"};
+  const std::vector<std::string> fast = {}, fast_without_collector = {"--no-gc"},
+                                 spim = {"--spim"};
   const LargeProgram programs[] = {
       {"strings", [] { return many_long_strings(200); }, letters(200), {fast, spim}},
       {"classes_1000", [] { return many_classes(1000); }, "1000 1\n", {spim}},
-      {"classes_10000", [] { return many_classes(10000); }, "10000 1\n", {fast, fast_collected}},
+      {"classes_10000", [] { return many_classes(10000); }, "10000 1\n",
+       {fast, fast_without_collector}},
   };
   std::string dir = fresh_folder("large_programs");
   for (const LargeProgram& program : programs) {

@@ -3,12 +3,13 @@
 //
 // The programs are the examples (examples/NAME.vorn) and the corpus in programs/; each one runs
 // from its own folder with NAME.in (when present) on its standard input, and every run must
-// give the golden NAME.out, NAME.err and NAME.status, on the fast engine under every combination
-// of the collector flags and in SPIM without flags and with -g. Runs without -g compare against
-// NAME.nogc.out, .err and .status instead when NAME.nogc.status exists (programs that need the
-// collector). Directives in a program's comments:
-//   -- @heap_limit: 1048576     the heap limit in bytes (VORN_HEAP_LIMIT)
-//   -- @modes: plain g spim     the runs, of those in all_modes() (default: all)
+// give the golden NAME.out, NAME.err and NAME.status, on the fast engine with the collector (the
+// default), with a collection at every allocation (-t), with heap checks (-T) and without the
+// collector (--no-gc), and in SPIM with and without the collector. Runs with --no-gc compare
+// against NAME.nogc.out, .err and .status instead when NAME.nogc.status exists (programs that
+// need the collector, or whose errors say more without it). Directives in a program's comments:
+//   -- @heap_limit: 1048576        the heap limit in bytes (VORN_HEAP_LIMIT)
+//   -- @modes: plain nogc spim     the runs, of those in all_modes() (default: all)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,12 +30,12 @@ struct Mode {
 const std::vector<Mode>& all_modes() {
   static const std::vector<Mode> modes = {
       {"plain", {}},
-      {"g", {"-g"}},
-      {"gt", {"-g", "-t"}},
-      {"T", {"-T"}},
-      {"gtT", {"-g", "-t", "-T"}},
+      {"t", {"-t"}},
+      {"tT", {"-t", "-T"}},
+      {"nogc", {"--no-gc"}},
+      {"nogc_T", {"--no-gc", "-T"}},
       {"spim", {"--spim"}},
-      {"spim_g", {"--spim", "-g"}},
+      {"spim_nogc", {"--spim", "--no-gc"}},
   };
   return modes;
 }
@@ -72,8 +73,8 @@ std::vector<ProgramRun> all_runs() {
 
 bool collects(const Mode& mode) {
   for (const std::string& flag : mode.flags)
-    if (flag == "-g") return true;
-  return false;
+    if (flag == "--no-gc") return false;
+  return true;
 }
 
 bool has_nogc_goldens(const ProgramRun& run) {
@@ -87,10 +88,10 @@ std::string golden_base(const ProgramRun& run) {
   return !collects(run.mode) && has_nogc_goldens(run) ? base + ".nogc" : base;
 }
 
-// In update mode each golden is written by one run: the plain one, and the -g one for programs
-// with goldens of their own without the collector. The other runs compare as usual.
+// In update mode each golden is written by one run: the plain one, and the --no-gc one for
+// programs with goldens of their own without the collector. The other runs compare as usual.
 bool writes_goldens(const ProgramRun& run) {
-  return run.mode.name == "plain" || (run.mode.name == "g" && has_nogc_goldens(run));
+  return run.mode.name == "plain" || (run.mode.name == "nogc" && has_nogc_goldens(run));
 }
 
 // vornc FLAGS --run NAME.vorn, in an environment without the caller's VORN_ settings.
