@@ -224,6 +224,19 @@ int run_chosen_mode(Program program, const CompileOptions& options) {
   }
 }
 
+// Parses the sources and runs the chosen mode with the analyzer's reports explained: the parser
+// records where the nodes stand, and each report is followed by its source line and notes.
+int run_explained(const CompileOptions& options) {
+  vorn::tree::SourcePlaces places;
+  Program program = parse_sources(options.files, std::cerr, &places);
+  if (program == nullptr) return 1;
+  vorn::semant::ExplanationPrinter explanations(std::cerr);
+  vorn::semant::explain_reports_to(&explanations, &places);
+  int status = run_chosen_mode(program, options);
+  vorn::semant::explain_reports_to(nullptr, nullptr);
+  return status;
+}
+
 int compile_command_line(int argc, char** argv) {
   yy_flex_debug = 0;
   CompileOptions options;
@@ -233,15 +246,10 @@ int compile_command_line(int argc, char** argv) {
   if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
   // The commands students run show the analyzer's reports with their source lines and notes.
-  bool explains = options.mode == CompileMode::run || options.mode == CompileMode::exe;
-  vorn::tree::SourcePlaces places;
-  Program program = parse_sources(options.files, std::cerr, explains ? &places : nullptr);
-  if (program == nullptr) return 1;
-  vorn::semant::ExplanationPrinter explanations(std::cerr);
-  if (explains) vorn::semant::explain_reports_to(&explanations, &places);
-  status = run_chosen_mode(program, options);
-  vorn::semant::explain_reports_to(nullptr, nullptr);
-  return status;
+  if (options.mode == CompileMode::run || options.mode == CompileMode::exe)
+    return run_explained(options);
+  Program program = parse_sources(options.files, std::cerr);
+  return program == nullptr ? 1 : run_chosen_mode(program, options);
 }
 
 }  // namespace

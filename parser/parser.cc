@@ -74,6 +74,19 @@ class Gathered {
   size_t start_;
 };
 
+// Sets a flag for as long as it lives, then gives the flag back its value.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag = value; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+  ~FlagScope() { flag_ = saved_; }
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 // Whether the decimal digits of an integer constant, leading zeros aside, stand for at most
 // 2147483647.
 bool fits_in_int(Symbol digits) {
@@ -133,10 +146,16 @@ class FileParser {
   Symbol take_symbol();
   void set_line(int line) { curr_lineno = line; }
 
-  // Places, recorded only when the parser was given a table.
+  // Places, recorded only when the parser was given a table. The places of the nodes built at
+  // every level of an expression, whose first token is their first operand's, come from that
+  // operand, so that a parser that records nothing does no work for them.
   Spot here() const { return places_ != nullptr ? spot_of(*current_) : Spot{}; }
   template <class Node>
   Node placed(Node node, const Spot& first, const Spot& name = {}, const Spot& type = {});
+  template <class Node>
+  Node placed_from(Node node, tree_node* leading, const Spot& name = {}, const Spot& type = {});
+  template <class Node>
+  Node placed_token(Node node);
 
   // Errors and recovery.
   Diagnostic diagnostic_at(const TokenPlace& place, const char* kind, const std::string& message);
@@ -166,12 +185,12 @@ class FileParser {
   bool expect_feature_end(bool is_method);
   bool expect_block_semicolon();
   bool expect_body_end();
+  bool expect_else();
 
   // What the tokens around an error show, for the notes that fit it.
   bool after_return() const;
   bool another_expression_follows();
   bool several_expressions();
-  bool in_block() const { return !block_braces_.empty() && block_braces_.back(); }
   bool expect_closer(int code, const char* expected, int line, const char* form);
 
   // Expressions, by precedence level.
@@ -182,7 +201,7 @@ class FileParser {
   Expression parse_product();
   Expression parse_unary();
   Expression parse_postfix();
-  Expression parse_dispatch(Expression receiver, int line, const Spot& first);
+  Expression parse_dispatch(Expression receiver, int line);
   Expressions parse_arguments();
 
   // Primaries.
@@ -218,9 +237,7 @@ class FileParser {
   bool has_next_ = false;
   int scanner_line_ = 1;  // the scanner's own curr_lineno, kept while nodes are built
   int brace_depth_ = 0;   // '{' minus '}' consumed so far
-  // For each '{' consumed and not yet closed, whether it opens a block (rather than the body of a
-  // class or a method, whose '{' follows a type name).
-  std::vector<bool> block_braces_;
+  bool in_block_ = false;  // the innermost '{' open is a block's, not a method body's
   int nesting_ = 0;       // expression nesting within the current feature
   int error_count_ = 0;
   std::vector<tree_node*> pending_;  // the elements of the lists being parsed (Gathered)
@@ -243,14 +260,8 @@ void FileParser::lex(Token& token) {
 // Consumes the current token; the end of the file is never consumed.
 void FileParser::advance() {
   if (at(0)) return;
-  if (at('{')) {
-    ++brace_depth_;
-    block_braces_.push_back(previous_->code != TYPEID);
-  }
-  if (at('}')) {
-    --brace_depth_;
-    if (!block_braces_.empty()) block_braces_.pop_back();
-  }
+  if (at('{')) ++brace_depth_;
+  if (at('}')) --brace_depth_;
   Token* freed = two_back_;
   two_back_ = previous_;
   previous_ = current_;
@@ -303,6 +314,22 @@ template <class Node>
 Node FileParser::placed(Node node, const Spot& first, const Spot& name, const Spot& type) {
   if (places_ != nullptr) places_->add(node, NodePlace{first, spot_of(*previous_), name, type});
   return node;
+}
+
+// placed() for a node whose first token is that of the node `leading`, recorded before it.
+template <class Node>
+Node FileParser::placed_from(Node node, tree_node* leading, const Spot& name, const Spot& type) {
+  if (places_ == nullptr) return node;
+  const NodePlace* lead = places_->find(leading);
+  return placed(node, lead != nullptr ? lead->first : Spot{}, name, type);
+}
+
+// placed() for a node of one token, the one consumed last, which is also its name.
+template <class Node>
+Node FileParser::placed_token(Node node) {
+  if (places_ == nullptr) return node;
+  Spot token = spot_of(*previous_);
+  return placed(node, token, token);
 }
 
 // Consumes a TYPEID or OBJECTID and returns its symbol; nullptr after a syntax error.
@@ -552,7 +579,7 @@ bool FileParser::several_expressions() {
 // block's expression than it begins a second expression of the branch.
 bool FileParser::expect_closer(int code, const char* expected, int line, const char* form) {
   if (accept(code)) return true;
-  bool several = several_expressions() && !in_block();
+  bool several = several_expressions() && !in_block_;
   const char* opener = code == FI ? "if" : "while";
   const char* closer = code == FI ? "fi" : "pool";
   std::string missing = "the '" + std::string(opener) + "' that begins on line " +
@@ -564,6 +591,7 @@ bool FileParser::expect_closer(int code, const char* expected, int line, const c
 
 // The ';' after a method or an attribute. A name followed by '(' or ':' begins the next feature.
 bool FileParser::expect_feature_end(bool is_method) {
+  if (accept(';')) return true;
   bool next_feature = at(OBJECTID) && (peek() == '(' || peek() == ':');
   Slip next_feature_slip = when(next_feature, every_feature_ends);
   if (is_method)
@@ -600,6 +628,7 @@ Feature FileParser::parse_method() {
   Spot type_spot = here();
   Symbol return_type = expect_type("a type name after ':'");
   if (return_type == nullptr || !expect('{', "'{' to open the method's body")) return nullptr;
+  FlagScope in_body(in_block_, false);
   Expression body = parse_expr();
   if (body == nullptr || !expect_body_end()) return nullptr;
   set_line(line);
@@ -672,7 +701,6 @@ Expression FileParser::parse_expr() {
 // comparison ::= sum [ ( '<' | LE | '=' ) sum ]                     level 7, non-associative
 Expression FileParser::parse_comparison() {
   int line = current_->line;
-  Spot first = here();
   Expression left = parse_sum();
   if (left == nullptr || !is_comparison(current_->code)) return left;
   int op = current_->code;
@@ -686,13 +714,12 @@ Expression FileParser::parse_comparison() {
     return nullptr;
   }
   set_line(line);
-  return placed(binary_node(op, left, right), first, op_spot);
+  return placed_from(binary_node(op, left, right), left, op_spot);
 }
 
 // operand { operator operand }, building left-associated nodes at the line of the first token.
 Expression FileParser::parse_left_associative(Level operand, bool (*is_operator)(int)) {
   int line = current_->line;
-  Spot first = here();
   Expression left = (this->*operand)();
   int levels = 0;
   while (left != nullptr && is_operator(current_->code)) {
@@ -704,7 +731,7 @@ Expression FileParser::parse_left_associative(Level operand, bool (*is_operator)
     Expression right = (this->*operand)();
     if (right == nullptr) return nullptr;
     set_line(line);
-    left = placed(binary_node(op, left, right), first, op_spot);
+    left = placed_from(binary_node(op, left, right), left, op_spot);
   }
   unnest(levels);
   return left;
@@ -739,21 +766,20 @@ Expression FileParser::parse_unary() {
 // postfix ::= primary { dispatch }                                  levels 2 and 1, left
 Expression FileParser::parse_postfix() {
   int line = current_->line;
-  Spot first = here();
   Expression receiver = parse_primary();
   int levels = 0;
   while (receiver != nullptr && (at('.') || at('@'))) {
     if (!nest()) return nullptr;
     ++levels;
-    receiver = parse_dispatch(receiver, line, first);
+    receiver = parse_dispatch(receiver, line);
   }
   unnest(levels);
   return receiver;
 }
 
 // dispatch ::= [ '@' TYPEID ] '.' OBJECTID arguments
-// The call of a method on `receiver`, whose first token, `first`, is on `line`.
-Expression FileParser::parse_dispatch(Expression receiver, int line, const Spot& first) {
+// The call of a method on `receiver`, whose first token is on `line`.
+Expression FileParser::parse_dispatch(Expression receiver, int line) {
   Symbol static_type = nullptr;
   Spot type_spot;
   if (accept('@')) {
@@ -779,8 +805,9 @@ Expression FileParser::parse_dispatch(Expression receiver, int line, const Spot&
   if (args == nullptr) return nullptr;
   set_line(line);
   if (static_type != nullptr)
-    return placed(static_dispatch(receiver, static_type, name, args), first, name_spot, type_spot);
-  return placed(dispatch(receiver, name, args), first, name_spot);
+    return placed_from(static_dispatch(receiver, static_type, name, args), receiver, name_spot,
+                       type_spot);
+  return placed_from(dispatch(receiver, name, args), receiver, name_spot);
 }
 
 // arguments ::= '(' [ expr { ',' expr } ] ')'
@@ -825,8 +852,7 @@ Expression FileParser::parse_name() {
   if (next == ASSIGN) return parse_assign();
   if (next == '(') return parse_call();
   set_line(current_->line);
-  Spot first = here();
-  return placed(object(take_symbol()), first, first);
+  return placed_token(object(take_symbol()));
 }
 
 // assignment ::= OBJECTID ASSIGN expr                               level 9, right-associative
@@ -857,10 +883,9 @@ Expression FileParser::parse_call() {
 // constant ::= INT_CONST | STR_CONST | BOOL_CONST
 Expression FileParser::parse_constant() {
   const Token& token = *current_;  // kept, as the previous token, by advance()
-  Spot first = here();
   advance();
   set_line(token.line);
-  return placed(constant_node(token), first);
+  return placed_token(constant_node(token));
 }
 
 // The node of the constant `token`; an integer constant that no Int holds is reported.
@@ -886,13 +911,7 @@ Expression FileParser::parse_if() {
   Expression predicate = parse_expr();
   if (predicate == nullptr || !expect_after(THEN, "'then' after the condition")) return nullptr;
   Expression then_expr = parse_expr();
-  if (then_expr == nullptr ||
-      !expect_after(ELSE, "'else' after the 'then' branch",
-                    {{FI, nullptr, "every 'if' has an 'else' branch"},
-                     {OBJECTID, "elif",
-                      "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'"},
-                     when(at(';') && several_expressions(), one_expression)}))
-    return nullptr;
+  if (then_expr == nullptr || !expect_else()) return nullptr;
   bool else_if = at(IF);
   Expression else_expr = parse_expr();
   if (else_expr == nullptr) return nullptr;
@@ -903,6 +922,16 @@ Expression FileParser::parse_if() {
   if (!closed) return nullptr;
   set_line(line);
   return placed(cond(predicate, then_expr, else_expr), first);
+}
+
+// The 'else' after the 'then' branch of an 'if'.
+bool FileParser::expect_else() {
+  if (accept(ELSE)) return true;
+  const char* no_elif = "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'";
+  return expect_after(ELSE, "'else' after the 'then' branch",
+                      {{FI, nullptr, "every 'if' has an 'else' branch"},
+                       {OBJECTID, "elif", no_elif},
+                       when(at(';') && several_expressions(), one_expression)});
 }
 
 // while ::= WHILE expr LOOP expr POOL
@@ -925,6 +954,7 @@ Expression FileParser::parse_block() {
   int line = current_->line;
   Spot first = here();
   advance();
+  FlagScope in_block(in_block_, true);
   Gathered<Expression> body(pending_);
   do {
     Expression e = parse_expr();
@@ -939,6 +969,7 @@ Expression FileParser::parse_block() {
 // The ';' after an expression of a block. Another expression in its place shows it missing,
 // unless the expression before it is the name 'return', which has its own note.
 bool FileParser::expect_block_semicolon() {
+  if (accept(';')) return true;
   const char* last_too = "in a block every expression ends with ';', the last one too";
   bool missing = begins_expression(current_->code) && !after_return();
   return expect_after(';', "';' after the expression",

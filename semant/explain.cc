@@ -57,18 +57,26 @@ class LineEcho : public std::streambuf {
   std::string last_line_;
 };
 
-struct Session {
-  ExplanationSink* sink = nullptr;
-  const SourcePlaces* places = nullptr;
-  LineEcho* echo = nullptr;  // while an analysis explains its reports
+// What an analysis that explains its reports keeps while it runs.
+struct Running {
+  explicit Running(std::streambuf* reports) : echo(reports) {}
+
+  LineEcho echo;  // the standard error stream's buffer meanwhile
   // The expressions whose type stands in for one that an error left unknown, with the note that
   // says so to a report that follows from it.
   std::unordered_map<const tree_node*, std::string> stand_ins;
 };
 
+// Only pointers, so that nothing runs for it before main: a compilation that explains nothing
+// runs no code of this module.
+struct Session {
+  const SourcePlaces* places = nullptr;
+  Running* running = nullptr;  // while an analysis explains its reports
+};
+
 Session session;
 
-bool explaining() { return session.sink != nullptr && session.echo != nullptr; }
+bool explaining() { return explanation_sink != nullptr && session.running != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // Names.
@@ -129,7 +137,7 @@ Explanation explanation_at(Symbol file, tree_node* node, Part part) {
   e.file = text(file);
   e.line = node->get_line_number();
   std::string prefix = e.file + ":" + std::to_string(e.line) + ": ";
-  const std::string& line = session.echo->last_line();
+  const std::string& line = session.running->echo.last_line();
   bool prefixed = line.compare(0, prefix.size(), prefix) == 0;
   e.message = prefixed ? line.substr(prefix.size()) : line;
   e.caret = caret_of(node, part);
@@ -149,7 +157,7 @@ void emit(Explanation& e) {
   bool elsewhere = e.caret.known() && e.caret.line != e.line;
   if (elsewhere)
     e.notes.insert(e.notes.begin(), "the part shown is on line " + std::to_string(e.caret.line));
-  session.sink->take(e);
+  explanation_sink->take(e);
 }
 
 // Where `node` stands, said from a report in `file`: "line 3", or "line 3 of b.vorn".
@@ -313,22 +321,22 @@ void side_by_side(std::vector<std::string>& notes, Symbol declared, Symbol found
 // Marks `e` as an expression whose type Object stands in after the error `what` ("'cuont' is
 // undeclared").
 void stand_in(Expression e, const std::string& what) {
-  session.stand_ins[e] = what + " (reported above), so Object stands in for its type here";
+  session.running->stand_ins[e] = what + " (reported above), so Object stands in for its type here";
 }
 
 // Marks the operation `e`, whose operator `op` was given operands of the wrong type, as one
 // whose value counts as `value` ("an Int") all the same.
 void stand_in_operation(Expression e, const std::string& op, const char* value) {
-  session.stand_ins[e] = "'" + op + "' was given an operand of the wrong type (reported above); " +
+  session.running->stand_ins[e] = "'" + op + "' was given an operand of the wrong type (reported above); " +
                          "its value counts as " + value + " here";
 }
 
-bool is_stand_in(Expression e) { return session.stand_ins.count(e) != 0; }
+bool is_stand_in(Expression e) { return session.running->stand_ins.count(e) != 0; }
 
 // The note for a follow-on report about `e`, whose type stands in after an error.
 void follow_on(std::vector<std::string>& notes, Expression e) {
-  auto found = session.stand_ins.find(e);
-  if (found != session.stand_ins.end()) notes.push_back(found->second);
+  auto found = session.running->stand_ins.find(e);
+  if (found != session.running->stand_ins.end()) notes.push_back(found->second);
 }
 
 std::string call_name(Expression call) {
@@ -366,10 +374,11 @@ Spot value_caret(tree_node* node, Expression value) {
 // ---------------------------------------------------------------------------------------------
 // Calls.
 
-const std::vector<std::string> io_methods = {"out_string", "out_int", "in_string", "in_int"};
+std::vector<std::string> io_methods() { return {"out_string", "out_int", "in_string", "in_int"}; }
 
 bool is_io_method(const std::string& name) {
-  return std::find(io_methods.begin(), io_methods.end(), name) != io_methods.end();
+  std::vector<std::string> methods = io_methods();
+  return std::find(methods.begin(), methods.end(), name) != methods.end();
 }
 
 // The topmost user class of `cls`'s lineage: the one a parent IO would be given to.
@@ -449,8 +458,8 @@ void missing_method_notes(std::vector<std::string>& notes, Environment* env, con
   std::string meant = text(name);
   if (!is_io_method(meant)) {
     if (suggest(notes, meant, method_names(cls))) return;
-    if (!inherits(cls, "IO") && suggest(notes, meant, io_methods))
-      meant = closest_name(meant, io_methods);
+    if (!inherits(cls, "IO") && suggest(notes, meant, io_methods()))
+      meant = closest_name(meant, io_methods());
   }
   if (is_io_method(meant) && !inherits(cls, "IO")) {
     io_notes(notes, cls, meant, on_self);
@@ -478,23 +487,22 @@ void missing_method_notes(std::vector<std::string>& notes, Environment* env, con
 // ---------------------------------------------------------------------------------------------
 // The session.
 
+ExplanationSink* explanation_sink = nullptr;
+
 void explain_reports_to(ExplanationSink* sink, const tree::SourcePlaces* places) {
-  session.sink = sink;
+  explanation_sink = sink;
   session.places = places;
 }
 
-ExplainingAnalysis::ExplainingAnalysis() {
-  if (session.sink == nullptr) return;
-  session.echo = new LineEcho(std::cerr.rdbuf());
-  std::cerr.rdbuf(session.echo);
+void ExplainingAnalysis::begin() {
+  session.running = new Running(std::cerr.rdbuf());
+  std::cerr.rdbuf(&session.running->echo);
 }
 
-ExplainingAnalysis::~ExplainingAnalysis() {
-  if (session.echo == nullptr) return;
-  std::cerr.rdbuf(session.echo->target());
-  delete session.echo;
-  session.echo = nullptr;
-  session.stand_ins.clear();
+void ExplainingAnalysis::end() {
+  std::cerr.rdbuf(session.running->echo.target());
+  delete session.running;
+  session.running = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,7 +597,7 @@ void explain_inheritance_cycle(ClassTable* table, InheritanceNode* nd) {
 void explain_no_main_class(ClassTable* table) {
   if (!explaining()) return;
   Explanation e;
-  e.message = session.echo->last_line();
+  e.message = session.running->echo.last_line();
   std::vector<std::string> user_classes;
   for (List<InheritanceNode>* l = table->nodes; l != nullptr; l = l->tl())
     if (l->hd()->basicness == UserClass) user_classes.push_back(text(l->hd()->get_name()));
@@ -729,7 +737,7 @@ std::string declare_note(const std::string& name) {
 
 }  // namespace
 
-void explain_undeclared_identifier(Environment* env, object_class* node, const Scope& scope) {
+void explain_undeclared_identifier(Environment* env, object_class* node, ScopeSource scope) {
   if (!explaining()) return;
   Explanation e = at(env, node, Part::name);
   std::string name = text(node->name);
@@ -737,18 +745,19 @@ void explain_undeclared_identifier(Environment* env, object_class* node, const S
   bool is_method = false;
   for (InheritanceNode* nd : lineage(env->self_class))
     is_method = is_method || own_method(nd, node->name) != nullptr;
-  bool near = suggest(e.notes, name, visible_variables(env, scope));
+  bool near = suggest(e.notes, name, visible_variables(env, scope()));
   if (!near && is_method)
     e.notes.push_back(quoted(name) + " is a method: call it with parentheses, '" + name + "()'");
   if (!near && !is_method) e.notes.push_back(declare_note(name));
   emit(e);
 }
 
-void explain_undeclared_assignment(Environment* env, assign_class* node, const Scope& scope) {
+void explain_undeclared_assignment(Environment* env, assign_class* node, ScopeSource scope) {
   if (!explaining()) return;
   Explanation e = at(env, node, Part::name);
   std::string name = text(node->name);
-  if (!suggest(e.notes, name, visible_variables(env, scope))) e.notes.push_back(declare_note(name));
+  if (!suggest(e.notes, name, visible_variables(env, scope())))
+    e.notes.push_back(declare_note(name));
   emit(e);
 }
 
@@ -762,7 +771,7 @@ void explain_new_undefined(Environment* env, new__class* node) {
 
 void explain_undefined_method(Environment* env, Expression call, Expression receiver,
                               InheritanceNode* cls, Symbol name, Symbol static_type,
-                              const Scope& scope) {
+                              ScopeSource scope) {
   if (!explaining()) return;
   Explanation e = at(env, call, Part::name);
   stand_in(call, "the call of " + quoted(name) + " found no method");
@@ -772,7 +781,7 @@ void explain_undefined_method(Environment* env, Expression call, Expression rece
     e.notes.push_back("the method is looked up in class " + cls_name + ", named after '@'");
   else if (!on_self)
     e.notes.push_back("the receiver is of class " + cls_name);
-  missing_method_notes(e.notes, env, scope, cls, name, on_self);
+  missing_method_notes(e.notes, env, scope(), cls, name, on_self);
   follow_on(e.notes, receiver);
   emit(e);
 }

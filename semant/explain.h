@@ -62,14 +62,28 @@ class ExplanationPrinter : public ExplanationSink {
 // of nodes in `places` (filled by the parser); nullptr for `sink` stops it.
 void explain_reports_to(ExplanationSink* sink, const tree::SourcePlaces* places);
 
+// The sink that explain_reports_to set; nullptr while no explanations are wanted.
+extern ExplanationSink* explanation_sink;
+
 // While it lives, the analysis explains its reports, when a sink is set: the report lines written
-// to the standard error stream are read back as they pass, for the explanations' messages.
+// to the standard error stream are read back as they pass, for the explanations' messages. When
+// none is set it does nothing, and no code of this module runs.
 class ExplainingAnalysis {
  public:
-  ExplainingAnalysis();
-  ~ExplainingAnalysis();
+  ExplainingAnalysis() : began_(explanation_sink != nullptr) {
+    if (began_) begin();
+  }
+  ~ExplainingAnalysis() {
+    if (began_) end();
+  }
   ExplainingAnalysis(const ExplainingAnalysis&) = delete;
   ExplainingAnalysis& operator=(const ExplainingAnalysis&) = delete;
+
+ private:
+  void begin();
+  void end();
+
+  bool began_;
 };
 
 // The part of a node that a report's caret marks: the whole node, the name it declares, assigns
@@ -83,65 +97,69 @@ struct Scope {
   std::vector<std::pair<Symbol, Symbol>> locals;  // name and declared type
 };
 
+// Gives the scope of the node being checked; called only when a report is explained, so that
+// a rule that passes it does no work for it otherwise.
+using ScopeSource = Scope (*)();
+
 // ---- Reports about classes, made by the class table at the class node `nd`.
 
-void explain_class_defined_twice(InheritanceNode* nd, InheritanceNode* earlier);
-void explain_basic_class_redefined(InheritanceNode* nd);
-void explain_undefined_parent(ClassTable* table, InheritanceNode* nd);
-void explain_forbidden_parent(InheritanceNode* nd);
-void explain_inheritance_cycle(ClassTable* table, InheritanceNode* nd);
-void explain_no_main_class(ClassTable* table);
-void explain_no_main_method(InheritanceNode* nd);
-void explain_main_with_arguments(InheritanceNode* nd);
+[[gnu::cold]] void explain_class_defined_twice(InheritanceNode* nd, InheritanceNode* earlier);
+[[gnu::cold]] void explain_basic_class_redefined(InheritanceNode* nd);
+[[gnu::cold]] void explain_undefined_parent(ClassTable* table, InheritanceNode* nd);
+[[gnu::cold]] void explain_forbidden_parent(InheritanceNode* nd);
+[[gnu::cold]] void explain_inheritance_cycle(ClassTable* table, InheritanceNode* nd);
+[[gnu::cold]] void explain_no_main_class(ClassTable* table);
+[[gnu::cold]] void explain_no_main_method(InheritanceNode* nd);
+[[gnu::cold]] void explain_main_with_arguments(InheritanceNode* nd);
 
 // ---- Reports about features and expressions, made in the environment of their class.
 
 // A report at `node` whose caret marks `part` of it, and nothing more to say.
-void explain_place(Environment* env, tree_node* node, Part part);
+[[gnu::cold]] void explain_place(Environment* env, tree_node* node, Part part);
 // A name `type` that is no class, named by `part` of `node`.
-void explain_undefined_type(Environment* env, tree_node* node, Part part, Symbol type);
-void explain_method_defined_twice(Environment* env, method_class* method);
+[[gnu::cold]] void explain_undefined_type(Environment* env, tree_node* node, Part part, Symbol type);
+[[gnu::cold]] void explain_method_defined_twice(Environment* env, method_class* method);
 // A redefinition of the inherited `old` that changes its signature; the caret marks `part` of
 // `at` (the method or one of its formals).
-void explain_redefinition(Environment* env, method_class* old, tree_node* at, Part part);
-void explain_attribute_defined_twice(Environment* env, attr_class* attribute);
-void explain_inherited_attribute(Environment* env, attr_class* attribute);
+[[gnu::cold]] void explain_redefinition(Environment* env, method_class* old, tree_node* at, Part part);
+[[gnu::cold]] void explain_attribute_defined_twice(Environment* env, attr_class* attribute);
+[[gnu::cold]] void explain_inherited_attribute(Environment* env, attr_class* attribute);
 // A value `value` of type `found` where `declared` was wanted, reported at `node`.
-void explain_conformance(Environment* env, tree_node* node, Expression value, Symbol declared,
+[[gnu::cold]] void explain_conformance(Environment* env, tree_node* node, Expression value, Symbol declared,
                          Symbol found);
 // A method body `body` whose type does not conform to the method's return type.
-void explain_return_type(Environment* env, method_class* method, Expression body);
+[[gnu::cold]] void explain_return_type(Environment* env, method_class* method, Expression body);
 
-void explain_undeclared_identifier(Environment* env, object_class* node, const Scope& scope);
-void explain_undeclared_assignment(Environment* env, assign_class* node, const Scope& scope);
-void explain_new_undefined(Environment* env, new__class* node);
+[[gnu::cold]] void explain_undeclared_identifier(Environment* env, object_class* node, ScopeSource scope);
+[[gnu::cold]] void explain_undeclared_assignment(Environment* env, assign_class* node, ScopeSource scope);
+[[gnu::cold]] void explain_new_undefined(Environment* env, new__class* node);
 // A call of `name` on a receiver of class `cls` that finds no method; `static_type` is the class
 // named after '@', if any.
-void explain_undefined_method(Environment* env, Expression call, Expression receiver,
+[[gnu::cold]] void explain_undefined_method(Environment* env, Expression call, Expression receiver,
                               InheritanceNode* cls, Symbol name, Symbol static_type,
-                              const Scope& scope);
-void explain_dispatch_on_undefined(Environment* env, Expression call, Expression receiver,
+                              ScopeSource scope);
+[[gnu::cold]] void explain_dispatch_on_undefined(Environment* env, Expression call, Expression receiver,
                                    Symbol receiver_type);
 // A static dispatch whose class after '@' (`part` of the call) fails: undefined, SELF_TYPE or
 // not an ancestor of the receiver's type.
-void explain_static_type(Environment* env, Expression call, Expression receiver, Part part,
+[[gnu::cold]] void explain_static_type(Environment* env, Expression call, Expression receiver, Part part,
                          Symbol type_name);
 // A call of `method` (found in class `cls`) with the wrong number of `actuals`.
-void explain_argument_count(Environment* env, Expression call, InheritanceNode* cls,
+[[gnu::cold]] void explain_argument_count(Environment* env, Expression call, InheritanceNode* cls,
                             method_class* method, size_t actuals);
 // Argument `index` of a call of `method` (found in class `cls`), of the wrong type.
-void explain_argument_type(Environment* env, Expression call, InheritanceNode* cls,
+[[gnu::cold]] void explain_argument_type(Environment* env, Expression call, InheritanceNode* cls,
                            method_class* method, size_t index, Expression actual);
-void explain_int_operands(Environment* env, Expression node, Expression left, Expression right,
+[[gnu::cold]] void explain_int_operands(Environment* env, Expression node, Expression left, Expression right,
                           const char* op);
-void explain_basic_comparison(Environment* env, Expression node, Expression left,
+[[gnu::cold]] void explain_basic_comparison(Environment* env, Expression node, Expression left,
                               Expression right);
 // The operand of '~' or 'not' (`op`), which wants `wanted`.
-void explain_operand(Environment* env, Expression node, Expression operand, const char* op,
+[[gnu::cold]] void explain_operand(Environment* env, Expression node, Expression operand, const char* op,
                      Symbol wanted);
 // The condition of an 'if' or a 'while' (`construct`), not a Bool.
-void explain_condition(Environment* env, Expression node, Expression predicate,
+[[gnu::cold]] void explain_condition(Environment* env, Expression node, Expression predicate,
                        const char* construct);
-void explain_duplicate_branch(Environment* env, Case branch, Case earlier);
+[[gnu::cold]] void explain_duplicate_branch(Environment* env, Case branch, Case earlier);
 
 }  // namespace vorn::semant

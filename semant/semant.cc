@@ -825,7 +825,7 @@ Symbol object_class::tc(Environment* env) {
   Symbol declared = env->var_lookup(name);
   if (declared != nullptr) return record(this, declared);
   env->semant_error(this) << "Undeclared identifier " << name << "." << std::endl;
-  explain_undeclared_identifier(env, this, scope_here());
+  explain_undeclared_identifier(env, this, scope_here);
   return record(this, Object);
 }
 
@@ -1000,7 +1000,7 @@ Symbol assign_class::tc(Environment* env) {
     }
     if (env->var_lookup(name) == nullptr) {
       env->semant_error(this) << "Assignment to undeclared variable " << name << "." << std::endl;
-      explain_undeclared_assignment(env, this, scope_here());
+      explain_undeclared_assignment(env, this, scope_here);
     }
     return checker.descend(expr);
   }
@@ -1136,7 +1136,7 @@ Symbol dispatch_class::tc(Environment* env) {
   method_class* method = method_of(cls, name);
   if (method == nullptr) {
     env->semant_error(this) << "Dispatch to undefined method " << name << "." << std::endl;
-    explain_undefined_method(env, this, expr, cls, name, nullptr, scope_here());
+    explain_undefined_method(env, this, expr, cls, name, nullptr, scope_here);
     return record(this, Object);
   }
   check_arguments(env, this, cls, method, "called");
@@ -1169,7 +1169,7 @@ Symbol static_dispatch_class::tc(Environment* env) {
   method_class* method = method_of(cls, name);
   if (method == nullptr) {
     env->semant_error(this) << "Static dispatch to undefined method " << name << "." << std::endl;
-    explain_undefined_method(env, this, expr, cls, name, type_name, scope_here());
+    explain_undefined_method(env, this, expr, cls, name, type_name, scope_here);
     return record(this, Object);
   }
   check_arguments(env, this, cls, method, "invoked");

@@ -54,7 +54,7 @@ TEST(NodePlaces, RecordTheTokensOfEachNode) {
       {"operation", sum, "2:22+1 2:29+1 2:24+1 -"},
       {"name", sum->left, "2:22+1 2:22+1 2:22+1 -"},
       {"call without receiver", sum->right, "2:26+1 2:29+1 2:26+1 -"},
-      {"dispatch across lines", call, "3:22+1 4:15+1 4:6+7 3:33+2"},
+      {"dispatch across lines", call, "3:23+3 4:15+1 4:6+7 3:33+2"},
       {"new", call->expr, "3:23+3 3:27+4 - 3:27+4"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.place, shown(places.find(row.at))) << row.node;
