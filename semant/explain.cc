@@ -327,8 +327,9 @@ void stand_in(Expression e, const std::string& what) {
 // Marks the operation `e`, whose operator `op` was given operands of the wrong type, as one
 // whose value counts as `value` ("an Int") all the same.
 void stand_in_operation(Expression e, const std::string& op, const char* value) {
-  session.running->stand_ins[e] = "'" + op + "' was given an operand of the wrong type (reported above); " +
-                         "its value counts as " + value + " here";
+  session.running->stand_ins[e] = "'" + op +
+                                  "' was given an operand of the wrong type (reported above); " +
+                                  "its value counts as " + value + " here";
 }
 
 bool is_stand_in(Expression e) { return session.running->stand_ins.count(e) != 0; }
@@ -617,8 +618,8 @@ void explain_no_main_method(InheritanceNode* nd) {
   for (Feature f : elements_of(nd->get_features()))
     if (dynamic_cast<method_class*>(f) != nullptr) own.push_back(text(f->get_name()));
   std::string near = closest_name("main", own);
-  method_class* inherited = nd->env == nullptr ? nullptr : nd->env->method_lookup(
-                                                               idtable.add_string("main"));
+  Symbol main_name = idtable.add_string("main");
+  method_class* inherited = nd->env == nullptr ? nullptr : nd->env->method_lookup(main_name);
   if (!near.empty())
     e.notes.push_back("there is a method " + quoted(near) +
                       "; the method a program starts in is named 'main'");

@@ -117,49 +117,53 @@ using ScopeSource = Scope (*)();
 // A report at `node` whose caret marks `part` of it, and nothing more to say.
 [[gnu::cold]] void explain_place(Environment* env, tree_node* node, Part part);
 // A name `type` that is no class, named by `part` of `node`.
-[[gnu::cold]] void explain_undefined_type(Environment* env, tree_node* node, Part part, Symbol type);
+[[gnu::cold]] void explain_undefined_type(Environment* env, tree_node* node, Part part,
+                                          Symbol type);
 [[gnu::cold]] void explain_method_defined_twice(Environment* env, method_class* method);
 // A redefinition of the inherited `old` that changes its signature; the caret marks `part` of
 // `at` (the method or one of its formals).
-[[gnu::cold]] void explain_redefinition(Environment* env, method_class* old, tree_node* at, Part part);
+[[gnu::cold]] void explain_redefinition(Environment* env, method_class* old, tree_node* at,
+                                        Part part);
 [[gnu::cold]] void explain_attribute_defined_twice(Environment* env, attr_class* attribute);
 [[gnu::cold]] void explain_inherited_attribute(Environment* env, attr_class* attribute);
 // A value `value` of type `found` where `declared` was wanted, reported at `node`.
-[[gnu::cold]] void explain_conformance(Environment* env, tree_node* node, Expression value, Symbol declared,
-                         Symbol found);
+[[gnu::cold]] void explain_conformance(Environment* env, tree_node* node, Expression value,
+                                       Symbol declared, Symbol found);
 // A method body `body` whose type does not conform to the method's return type.
 [[gnu::cold]] void explain_return_type(Environment* env, method_class* method, Expression body);
 
-[[gnu::cold]] void explain_undeclared_identifier(Environment* env, object_class* node, ScopeSource scope);
-[[gnu::cold]] void explain_undeclared_assignment(Environment* env, assign_class* node, ScopeSource scope);
+[[gnu::cold]] void explain_undeclared_identifier(Environment* env, object_class* node,
+                                                 ScopeSource scope);
+[[gnu::cold]] void explain_undeclared_assignment(Environment* env, assign_class* node,
+                                                 ScopeSource scope);
 [[gnu::cold]] void explain_new_undefined(Environment* env, new__class* node);
 // A call of `name` on a receiver of class `cls` that finds no method; `static_type` is the class
 // named after '@', if any.
 [[gnu::cold]] void explain_undefined_method(Environment* env, Expression call, Expression receiver,
-                              InheritanceNode* cls, Symbol name, Symbol static_type,
-                              ScopeSource scope);
-[[gnu::cold]] void explain_dispatch_on_undefined(Environment* env, Expression call, Expression receiver,
-                                   Symbol receiver_type);
+                                            InheritanceNode* cls, Symbol name, Symbol static_type,
+                                            ScopeSource scope);
+[[gnu::cold]] void explain_dispatch_on_undefined(Environment* env, Expression call,
+                                                 Expression receiver, Symbol receiver_type);
 // A static dispatch whose class after '@' (`part` of the call) fails: undefined, SELF_TYPE or
 // not an ancestor of the receiver's type.
-[[gnu::cold]] void explain_static_type(Environment* env, Expression call, Expression receiver, Part part,
-                         Symbol type_name);
+[[gnu::cold]] void explain_static_type(Environment* env, Expression call, Expression receiver,
+                                       Part part, Symbol type_name);
 // A call of `method` (found in class `cls`) with the wrong number of `actuals`.
 [[gnu::cold]] void explain_argument_count(Environment* env, Expression call, InheritanceNode* cls,
-                            method_class* method, size_t actuals);
+                                          method_class* method, size_t actuals);
 // Argument `index` of a call of `method` (found in class `cls`), of the wrong type.
 [[gnu::cold]] void explain_argument_type(Environment* env, Expression call, InheritanceNode* cls,
-                           method_class* method, size_t index, Expression actual);
-[[gnu::cold]] void explain_int_operands(Environment* env, Expression node, Expression left, Expression right,
-                          const char* op);
+                                         method_class* method, size_t index, Expression actual);
+[[gnu::cold]] void explain_int_operands(Environment* env, Expression node, Expression left,
+                                        Expression right, const char* op);
 [[gnu::cold]] void explain_basic_comparison(Environment* env, Expression node, Expression left,
-                              Expression right);
+                                            Expression right);
 // The operand of '~' or 'not' (`op`), which wants `wanted`.
-[[gnu::cold]] void explain_operand(Environment* env, Expression node, Expression operand, const char* op,
-                     Symbol wanted);
+[[gnu::cold]] void explain_operand(Environment* env, Expression node, Expression operand,
+                                   const char* op, Symbol wanted);
 // The condition of an 'if' or a 'while' (`construct`), not a Bool.
 [[gnu::cold]] void explain_condition(Environment* env, Expression node, Expression predicate,
-                       const char* construct);
+                                     const char* construct);
 [[gnu::cold]] void explain_duplicate_branch(Environment* env, Case branch, Case earlier);
 
 }  // namespace vorn::semant
