@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <streambuf>
 #include <unordered_map>
 
+#include "driver/utilities.h"
 #include "parser/diagnostics.h"
 #include "semant/spelling.h"
 
@@ -855,6 +857,30 @@ void explain_argument_type(Environment* env, Expression call, InheritanceNode* c
   emit(e);
 }
 
+namespace {
+
+// An operand as the notes show it: a constant or a name as written, anything else as `otherwise`.
+std::string shown(Expression e, const char* otherwise) {
+  if (auto* name = dynamic_cast<object_class*>(e)) return text(name->name);
+  if (auto* number = dynamic_cast<int_const_class*>(e)) return text(number->literal);
+  auto* string = dynamic_cast<string_const_class*>(e);
+  if (string == nullptr) return otherwise;
+  std::ostringstream written;
+  print_escaped_string(written, text(string->literal).c_str());
+  return "\"" + written.str() + "\"";
+}
+
+// A String and an Int written one after the other: "out_string(\"x is \").out_int(x)".
+std::string written_one_after_the_other(Expression left, Expression right) {
+  auto part = [](Expression e) {
+    bool is_int = is(e->get_type(), "Int");
+    return (is_int ? "out_int(" : "out_string(") + shown(e, is_int ? "n" : "s") + ")";
+  };
+  return part(left) + "." + part(right);
+}
+
+}  // namespace
+
 void explain_int_operands(Environment* env, Expression node, Expression left, Expression right,
                           const char* op) {
   if (!explaining()) return;
@@ -864,11 +890,13 @@ void explain_int_operands(Environment* env, Expression node, Expression left, Ex
   stand_in_operation(node, o, o[0] == '<' ? "a Bool" : "an Int");
   bool strings = is(left->get_type(), "String") || is(right->get_type(), "String");
   bool one_int = is(left->get_type(), "Int") || is(right->get_type(), "Int");
-  if (strings && o == "+") {
+  if (strings && o == "+" && !one_int) {
+    e.notes.push_back("strings are joined with concat, as in '" + shown(left, "a") + ".concat(" +
+                      shown(right, "b") + ")'");
+  } else if (strings && o == "+") {
     e.notes.push_back("strings are joined with concat, as in 'a.concat(b)'");
-    if (one_int)
-      e.notes.push_back("an Int does not turn into a String; write the parts one after the "
-                        "other, as in 'out_string(\"x is \").out_int(x)'");
+    e.notes.push_back("an Int does not turn into a String; write the parts one after the "
+                      "other, as in '" + written_one_after_the_other(left, right) + "'");
   } else if (strings && (o == "<" || o == "<=")) {
     e.notes.push_back("'" + o + "' compares Ints; Strings are compared with '=', their lengths "
                       "with 'a.length() < b.length()'");
