@@ -1,9 +1,10 @@
 // What a student sees for the mistakes beginners make. Each case tests/compiler/teaching/NAME.vorn
 // is compiled from its folder by `vornc --run NAME.vorn` (or the files that NAME.args names, the
 // others in parts/), the command students type: its error stream and status are golden
-// (NAME.err, NAME.status), the reports with their source lines, carets and notes. `vornc --exe` shows the same. `vornc --semant` and the default assembly mode
-// show exactly the specified report lines (golden NAME.semant.err), and those lines stand in the
-// --run reports, in the same order, as the first lines of their reports.
+// (NAME.err, NAME.status), the reports with their source lines, carets and notes. `vornc --exe`
+// shows the same. `vornc --semant` and the default assembly mode show exactly the specified
+// report lines (golden NAME.semant.err), and those lines stand in the --run reports, in the same
+// order, as the first lines of their reports.
 #include <gtest/gtest.h>
 
 #include <sstream>
