@@ -348,10 +348,10 @@ std::string call_name(Expression call) {
   return "";
 }
 
-// Whether `receiver` is the self that a call without receiver ("f(x)") dispatches to.
-bool is_implicit_self(Expression receiver) {
+// Whether `receiver` is self, written or implied by a call without receiver ("f(x)").
+bool is_self(Expression receiver) {
   auto* object = dynamic_cast<object_class*>(receiver);
-  return object != nullptr && is(object->name, "self") && place_of(receiver) == nullptr;
+  return object != nullptr && is(object->name, "self");
 }
 
 // The expression whose value is the value of `e`: the last of a block, the body of a let.
@@ -778,14 +778,16 @@ void explain_undefined_method(Environment* env, Expression call, Expression rece
   if (!explaining()) return;
   Explanation e = at(env, call, Part::name);
   stand_in(call, "the call of " + quoted(name) + " found no method");
-  bool on_self = is_implicit_self(receiver);
+  bool on_self = is_self(receiver);
   std::string cls_name = text(cls->get_name());
   if (static_type != nullptr)
     e.notes.push_back("the method is looked up in class " + cls_name + ", named after '@'");
   else if (!on_self)
     e.notes.push_back("the receiver is of class " + cls_name);
-  missing_method_notes(e.notes, env, scope(), cls, name, on_self);
-  follow_on(e.notes, receiver);
+  if (is_stand_in(receiver))
+    follow_on(e.notes, receiver);  // its class says nothing of what was meant
+  else
+    missing_method_notes(e.notes, env, scope(), cls, name, on_self);
   emit(e);
 }
 
