@@ -15,6 +15,8 @@
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/parser.h"
+#include "semant/explain.h"
+#include "tree/source_places.h"
 #include "vorn_version.h"
 
 namespace {
@@ -191,8 +193,9 @@ std::string default_executable(const std::string& file) {
 
 std::string default_out_file(const std::string& file) { return default_executable(file) + ".s"; }
 
-Program parse_sources(const std::vector<std::string>& files, std::ostream& errors) {
-  ProgramParser parser;
+Program parse_sources(const std::vector<std::string>& files, std::ostream& errors,
+                      vorn::tree::SourcePlaces* places) {
+  ProgramParser parser(places);
   int error_count = 0;
   for (const std::string& file : files) {
     fin = std::fopen(file.c_str(), "r");
@@ -238,6 +241,29 @@ int parse_mode(Program program, const CompileOptions&) {
 
 namespace {
 
+int run_chosen_mode(Program program, const CompileOptions& options) {
+  switch (options.mode) {
+    case CompileMode::parse: return parse_mode(program, options);
+    case CompileMode::semant: return semant_mode(program, options);
+    case CompileMode::run: return run_mode(program, options);
+    case CompileMode::exe: return exe_mode(program, options);
+    default: return assembly_mode(program, options);
+  }
+}
+
+// Parses the sources and runs the chosen mode with the analyzer's reports explained: the parser
+// records where the nodes stand, and each report is followed by its source line and notes.
+int run_explained(const CompileOptions& options) {
+  vorn::tree::SourcePlaces places;
+  Program program = parse_sources(options.files, std::cerr, &places);
+  if (program == nullptr) return 1;
+  vorn::semant::ExplanationPrinter explanations(std::cerr);
+  vorn::semant::explain_reports_to(&explanations, &places);
+  int status = run_chosen_mode(program, options);
+  vorn::semant::explain_reports_to(nullptr, nullptr);
+  return status;
+}
+
 int compile_command_line(int argc, char** argv) {
   yy_flex_debug = 0;
   CompileOptions options;
@@ -246,15 +272,11 @@ int compile_command_line(int argc, char** argv) {
   bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe;
   if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
+  // The commands students run show the analyzer's reports with their source lines and notes.
+  if (options.mode == CompileMode::run || options.mode == CompileMode::exe)
+    return run_explained(options);
   Program program = parse_sources(options.files, std::cerr);
-  if (program == nullptr) return 1;
-  switch (options.mode) {
-    case CompileMode::parse: return parse_mode(program, options);
-    case CompileMode::semant: return semant_mode(program, options);
-    case CompileMode::run: return run_mode(program, options);
-    case CompileMode::exe: return exe_mode(program, options);
-    default: return assembly_mode(program, options);
-  }
+  return program == nullptr ? 1 : run_chosen_mode(program, options);
 }
 
 }  // namespace

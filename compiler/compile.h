@@ -42,10 +42,15 @@ std::string default_out_file(const std::string& file);
 // The default executable of --exe: `file` without its extension.
 std::string default_executable(const std::string& file);
 
+namespace vorn::tree {
+class SourcePlaces;
+}
+
 // Parses the files, in order, into one program. Reports each file that cannot be opened as
 // "vornc: cannot open {file}: {reason}" and every syntax error on `errors`; returns nullptr
-// after any.
-Program parse_sources(const std::vector<std::string>& files, std::ostream& errors);
+// after any. The places of the nodes go into `places`, unless it is nullptr.
+Program parse_sources(const std::vector<std::string>& files, std::ostream& errors,
+                      vorn::tree::SourcePlaces* places = nullptr);
 
 // Writes size bytes from data to fd, resuming after interruptions; false on any write error.
 bool write_all(int fd, const char* data, size_t size);

@@ -152,9 +152,14 @@ Excerpt excerpt_of(const LineWindow& window, long long column, long long length)
 
 void report(std::ostream& out, const Diagnostic& d) {
   out << d.file << ':' << d.line << ':' << d.column << ": " << d.kind << ": " << d.message << '\n';
-  if (!d.source.text.empty()) {
-    Excerpt e = excerpt_of(d.source, d.column, d.length);
+  report_details(out, d.source, d.column, d.length, d.notes);
+}
+
+void report_details(std::ostream& out, const LineWindow& source, long long column,
+                    long long length, const std::vector<std::string>& notes) {
+  if (!source.text.empty()) {
+    Excerpt e = excerpt_of(source, column, length);
     out << e.line << '\n' << e.carets << '\n';
   }
-  for (const std::string& note : d.notes) out << "note: " << note << '\n';
+  for (const std::string& note : notes) out << "note: " << note << '\n';
 }

@@ -40,6 +40,12 @@ struct Diagnostic {
 // Writes the report d.
 void report(std::ostream& out, const Diagnostic& d);
 
+// Writes what follows a report's first line: the excerpt of `source` with its caret line under
+// `length` bytes from `column` on (none when the window's text is empty), then one line
+// "note: {note}" per note. The analyzer's reports, whose first line is their own, end so too.
+void report_details(std::ostream& out, const LineWindow& source, long long column,
+                    long long length, const std::vector<std::string>& notes);
+
 // The part of the line that starts at `line_offset` in the file open as `fd` which a report at
 // `column` shows: the whole line when it is short enough, else a window around the column. Reads
 // with pread, leaving the file's position alone; the window is empty when the file cannot be

@@ -22,8 +22,15 @@
 #include "driver/handle_flags.h"
 #include "lexer/vorn-lex.h"
 #include "parser/syntax_errors.h"
+#include "tree/source_places.h"
 
 namespace {
+
+using vorn::parser::begins_expression;
+using vorn::parser::is_name;
+using vorn::tree::NodePlace;
+using vorn::tree::SourcePlaces;
+using vorn::tree::Spot;
 
 bool is_comparison(int code) { return code == '<' || code == LE || code == '='; }
 bool is_additive(int code) { return code == '+' || code == '-'; }
@@ -67,6 +74,19 @@ class Gathered {
   size_t start_;
 };
 
+// Sets a flag for as long as it lives, then gives the flag back its value.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag = value; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+  ~FlagScope() { flag_ = saved_; }
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 // Whether the decimal digits of an integer constant, leading zeros aside, stand for at most
 // 2147483647.
 bool fits_in_int(Symbol digits) {
@@ -86,11 +106,23 @@ const char initial_value[] =
     "assignment is written '<-', also for an initial value: 'x : Int <- 1'";
 const char declaration[] = "a declaration is written 'name : Type'";
 const char upper_case_type[] = "type names begin with an upper-case letter";
+const char every_feature_ends[] = "every feature ends with ';'";
+const char every_expression_ends[] = "in a block every expression ends with ';'";
+const char body_without_semicolon[] = "a method's body is one expression, with no ';' after it";
+
+// A slip whose note fits only in some cases, known at the call site: the note when it fits.
+Slip when(bool fits, const char* note) { return Slip{fits ? any_token : no_token, nullptr, note}; }
+
+// The place of a token, for the table of places.
+Spot spot_of(const Token& token) {
+  const TokenPlace& p = token.place;
+  return Spot{p.line, static_cast<int>(p.column), static_cast<int>(p.length)};
+}
 
 class FileParser {
  public:
-  FileParser(const char* filename, int source_fd, std::ostream& errors)
-      : filename_(filename), source_fd_(source_fd), errors_(errors) {}
+  FileParser(const char* filename, int source_fd, std::ostream& errors, SourcePlaces* places)
+      : filename_(filename), source_fd_(source_fd), errors_(errors), places_(places) {}
 
   std::vector<Class_> parse_file();
   int error_count() const { return error_count_; }
@@ -107,16 +139,30 @@ class FileParser {
   bool at(int code) const { return current_->code == code; }
   bool accept(int code);
   bool expect(int code, const char* expected, Slips slips = {});
+  bool expect_after(int code, const char* expected, Slips slips = {});
   Symbol expect_symbol(int code, const char* expected, Slips slips = {});
   Symbol expect_name(const char* expected);
   Symbol expect_type(const char* expected);
   Symbol take_symbol();
   void set_line(int line) { curr_lineno = line; }
 
+  // Places, recorded only when the parser was given a table. The places of the nodes built at
+  // every level of an expression, whose first token is their first operand's, come from that
+  // operand, so that a parser that records nothing does no work for them.
+  Spot here() const { return places_ != nullptr ? spot_of(*current_) : Spot{}; }
+  template <class Node>
+  Node placed(Node node, const Spot& first, const Spot& name = {}, const Spot& type = {});
+  template <class Node>
+  Node placed_from(Node node, tree_node* leading, const Spot& name = {}, const Spot& type = {});
+  template <class Node>
+  Node placed_token(Node node);
+
   // Errors and recovery.
   Diagnostic diagnostic_at(const TokenPlace& place, const char* kind, const std::string& message);
   void emit(const Diagnostic& d);
-  void syntax_error(const std::string& expected, Slips slips = {}, bool expression = false);
+  void syntax_error(const std::string& expected, Slips slips = {}, bool expression = false,
+                    bool after_previous = false);
+  TokenPlace report_place(bool after_previous) const;
   void lexical_error();
   void cover(long long length);
   bool covered_by_report(const Token& token) const;
@@ -137,7 +183,15 @@ class FileParser {
   Formal parse_formal();
   Expression parse_initializer(int line);
   bool expect_feature_end(bool is_method);
-  Slip several_expressions(int found) const;
+  bool expect_block_semicolon();
+  bool expect_body_end();
+  bool expect_else();
+
+  // What the tokens around an error show, for the notes that fit it.
+  bool after_return() const;
+  bool another_expression_follows();
+  bool several_expressions();
+  bool expect_closer(int code, const char* expected, int line, const char* form);
 
   // Expressions, by precedence level.
   Expression parse_expr();
@@ -156,11 +210,12 @@ class FileParser {
   Expression parse_assign();
   Expression parse_call();
   Expression parse_constant();
+  Expression constant_node(const Token& token);
   Expression parse_if();
   Expression parse_while();
   Expression parse_block();
   Expression parse_let();
-  Expression parse_let_binding(int line);
+  Expression parse_let_binding(int line, const Spot& first);
   Expression parse_case();
   Case parse_branch();
   Expression parse_new();
@@ -170,6 +225,7 @@ class FileParser {
   const char* filename_;
   int source_fd_;  // the source file, read again for the lines that reports show; -1: none
   std::ostream& errors_;
+  SourcePlaces* places_;  // where the nodes built are recorded; nullptr: nowhere
   // The current token, the next one (after a peek) and the last two consumed (for the notes of
   // slips): four places that advance() passes round, so that no token is copied.
   Token tokens_[4];
@@ -181,6 +237,7 @@ class FileParser {
   bool has_next_ = false;
   int scanner_line_ = 1;  // the scanner's own curr_lineno, kept while nodes are built
   int brace_depth_ = 0;   // '{' minus '}' consumed so far
+  bool in_block_ = false;  // the innermost '{' open is a block's, not a method body's
   int nesting_ = 0;       // expression nesting within the current feature
   int error_count_ = 0;
   std::vector<tree_node*> pending_;  // the elements of the lists being parsed (Gathered)
@@ -242,6 +299,39 @@ bool FileParser::expect(int code, const char* expected, Slips slips) {
   return false;
 }
 
+// expect() for a token that follows a construct just parsed (an expression, a feature, a class).
+// When the token found stands on a later line, the report stands right after the construct's
+// last token, where the expected token is missing, rather than at the token found.
+bool FileParser::expect_after(int code, const char* expected, Slips slips) {
+  if (accept(code)) return true;
+  syntax_error(expected, slips, false, true);
+  return false;
+}
+
+// Records the places of `node`: its first token `first`, its last token (the one consumed last)
+// and the tokens of its name and its type. Returns the node.
+template <class Node>
+Node FileParser::placed(Node node, const Spot& first, const Spot& name, const Spot& type) {
+  if (places_ != nullptr) places_->add(node, NodePlace{first, spot_of(*previous_), name, type});
+  return node;
+}
+
+// placed() for a node whose first token is that of the node `leading`, recorded before it.
+template <class Node>
+Node FileParser::placed_from(Node node, tree_node* leading, const Spot& name, const Spot& type) {
+  if (places_ == nullptr) return node;
+  const NodePlace* lead = places_->find(leading);
+  return placed(node, lead != nullptr ? lead->first : Spot{}, name, type);
+}
+
+// placed() for a node of one token, the one consumed last, which is also its name.
+template <class Node>
+Node FileParser::placed_token(Node node) {
+  if (places_ == nullptr) return node;
+  Spot token = spot_of(*previous_);
+  return placed(node, token, token);
+}
+
 // Consumes a TYPEID or OBJECTID and returns its symbol; nullptr after a syntax error.
 Symbol FileParser::expect_symbol(int code, const char* expected, Slips slips) {
   Symbol symbol = current_->value.symbol;
@@ -298,13 +388,19 @@ void FileParser::peek_unless_at_end() {
 // Reports a syntax error at the current token: `expected` was expected. The notes are those of
 // the `slips` the token matches and those of the common slips around it (`expression`: an
 // expression was expected). A lexical error token is reported as such instead.
-void FileParser::syntax_error(const std::string& expected, Slips slips, bool expression) {
+void FileParser::syntax_error(const std::string& expected, Slips slips, bool expression,
+                              bool after_previous) {
   if (at(ERROR)) return lexical_error();
   peek_unless_at_end();
-  Diagnostic d = diagnostic_at(current_->place, "syntax error",
+  std::vector<std::string> notes;
+  for (const Slip& slip : slips) {
+    if (!slip_matches(slip, *current_)) continue;
+    notes.push_back(slip.note);
+    if (slip.text != nullptr) after_previous = false;  // a misused word: the report points at it
+  }
+  Diagnostic d = diagnostic_at(report_place(after_previous), "syntax error",
                                "expected " + expected + ", found " + token_in_words(*current_));
-  for (const Slip& slip : slips)
-    if (slip_matches(slip, *current_)) d.notes.push_back(slip.note);
+  d.notes = notes;
   ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
   std::vector<std::string> common = slip_notes(tokens, expression);
   d.notes.insert(d.notes.end(), common.begin(), common.end());
@@ -313,6 +409,18 @@ void FileParser::syntax_error(const std::string& expected, Slips slips, bool exp
   emit(d);
   current_->reported = true;
   if (arrow) cover(2);
+}
+
+// Where a syntax error is reported: at the current token or, `after_previous`, when that token
+// stands on a later line than the token before it, right after that token, on its line.
+TokenPlace FileParser::report_place(bool after_previous) const {
+  const TokenPlace& before = previous_->place;
+  bool on_later_line = current_->place.line > before.line;
+  if (!after_previous || !on_later_line || before.length < 0) return current_->place;
+  TokenPlace after = before;
+  after.column += before.length;
+  after.length = 1;
+  return after;
 }
 
 // Reports the lexical error token at hand, once: where its string, comment or character begins.
@@ -394,7 +502,8 @@ std::vector<Class_> FileParser::parse_file() {
   do {
     int base_depth = brace_depth_;
     Class_ c = parse_class();
-    if (c != nullptr && expect(';', "';' after the class"))
+    if (c != nullptr &&
+        expect_after(';', "';' after the class", {{CLASS, nullptr, "every class ends with ';'"}}))
       classes.push_back(c);
     else
       skip_class(base_depth);
@@ -405,12 +514,18 @@ std::vector<Class_> FileParser::parse_file() {
 // class ::= CLASS TYPEID [ INHERITS TYPEID ] '{' { feature ';' } '}'
 Class_ FileParser::parse_class() {
   int line = current_->line;
+  Spot first = here();
   if (!expect(CLASS, "a class")) return nullptr;
+  Spot name_spot = here();
   Symbol name = expect_type("a type name after 'class'");
   if (name == nullptr) return nullptr;
   Symbol parent = nullptr;
-  if (accept(INHERITS) && (parent = expect_type("a type name after 'inherits'")) == nullptr)
-    return nullptr;
+  Spot parent_spot;
+  if (accept(INHERITS)) {
+    parent_spot = here();
+    parent = expect_type("a type name after 'inherits'");
+    if (parent == nullptr) return nullptr;
+  }
   if (!expect('{', "'{' to open the class",
               {{OBJECTID, "extends", "a class names its parent with 'inherits'"}}))
     return nullptr;
@@ -419,7 +534,7 @@ Class_ FileParser::parse_class() {
   if (parent == nullptr) parent = idtable.add_string("Object");
   Symbol filename = stringtable.add_string(filename_);
   set_line(line);
-  return class_(name, parent, features, filename);
+  return placed(class_(name, parent, features, filename), first, name_spot, parent_spot);
 }
 
 // The features of a class body, up to its closing '}': { feature ';' }. A broken feature is
@@ -441,18 +556,50 @@ Features FileParser::parse_features() {
   return features.list();
 }
 
-// The slip of several expressions where one stands, shown by a ';' or a name (the start of a
-// call) after the first of them. After a '}' that token more likely follows a block whose closing
-// brace is missing, so no note then.
-Slip FileParser::several_expressions(int found) const {
-  return Slip{previous_->code == '}' ? no_token : found, nullptr, one_expression};
+// Whether the token before the one found is the name 'return', whose own note says it all.
+bool FileParser::after_return() const { return is_name(*previous_, "return"); }
+
+// Whether the token found starts another expression where one stands: a ';' with an expression
+// after it, or a name (the start of a call).
+bool FileParser::another_expression_follows() {
+  if (at(';')) return peek() != 0 && begins_expression(next_->code);
+  return at(OBJECTID);
 }
 
-// The ';' after a method or an attribute.
+// The slip of several expressions where one stands. After a '}' the token found more likely
+// follows a block whose closing brace is missing, and after 'return' the note on 'return' fits.
+bool FileParser::several_expressions() {
+  return another_expression_follows() && previous_->code != '}' && !after_return();
+}
+
+// Consumes the keyword `code` that closes an 'if' or a 'while' begun on `line`, or else reports
+// it missing, right after the branch or body before it. The note is the one that fits: several
+// expressions where one stands, or the closing keyword missing, shown in the whole `form` of the
+// construct. Where the innermost '{' open is a block's, the token found more likely ends the
+// block's expression than it begins a second expression of the branch.
+bool FileParser::expect_closer(int code, const char* expected, int line, const char* form) {
+  if (accept(code)) return true;
+  bool several = several_expressions() && !in_block_;
+  const char* opener = code == FI ? "if" : "while";
+  const char* closer = code == FI ? "fi" : "pool";
+  std::string missing = "the '" + std::string(opener) + "' that begins on line " +
+                        std::to_string(line) + " needs its '" + closer + "': '" + form + "'";
+  syntax_error(expected, {when(several, one_expression), when(!several, missing.c_str())}, false,
+               true);
+  return false;
+}
+
+// The ';' after a method or an attribute. A name followed by '(' or ':' begins the next feature.
 bool FileParser::expect_feature_end(bool is_method) {
-  if (is_method) return expect(';', "';' after the method", {{'}', nullptr, last_semicolon_too}});
-  return expect(';', "';' after the attribute",
-                {{'}', nullptr, last_semicolon_too}, {'=', nullptr, initial_value}});
+  if (accept(';')) return true;
+  bool next_feature = at(OBJECTID) && (peek() == '(' || peek() == ':');
+  Slip next_feature_slip = when(next_feature, every_feature_ends);
+  if (is_method)
+    return expect_after(';', "';' after the method",
+                        {{'}', nullptr, last_semicolon_too}, next_feature_slip});
+  return expect_after(';', "';' after the attribute",
+                      {{'}', nullptr, last_semicolon_too}, {'=', nullptr, initial_value},
+                       next_feature_slip});
 }
 
 // feature ::= method | attribute
@@ -470,6 +617,7 @@ Feature FileParser::parse_feature() {
 // method ::= OBJECTID '(' [ formal { ',' formal } ] ')' ':' TYPEID '{' expr '}'
 Feature FileParser::parse_method() {
   int line = current_->line;
+  Spot first = here();
   Symbol name = take_symbol();
   if (!expect('(', "'(' after the method's name")) return nullptr;
   Formals formals = parse_formals();
@@ -477,28 +625,30 @@ Feature FileParser::parse_method() {
   const char* typed = "a method's type follows its parameters, as in 'f() : Int { 1 }'";
   if (!expect(':', "':' and the method's type after its parameters", {{'{', nullptr, typed}}))
     return nullptr;
+  Spot type_spot = here();
   Symbol return_type = expect_type("a type name after ':'");
   if (return_type == nullptr || !expect('{', "'{' to open the method's body")) return nullptr;
+  FlagScope in_body(in_block_, false);
   Expression body = parse_expr();
-  if (body == nullptr || !expect('}', "'}' to close the method's body",
-                                  {several_expressions(';'), several_expressions(OBJECTID)}))
-    return nullptr;
+  if (body == nullptr || !expect_body_end()) return nullptr;
   set_line(line);
-  return method(name, formals, return_type, body);
+  return placed(method(name, formals, return_type, body), first, first, type_spot);
 }
 
 // attribute ::= OBJECTID ':' TYPEID [ ASSIGN expr ]
 Feature FileParser::parse_attribute() {
   int line = current_->line;
+  Spot first = here();
   Symbol name = take_symbol();
   if (!expect(':', "':' or '(' after the feature's name", {{TYPEID, nullptr, declaration}}))
     return nullptr;
+  Spot type_spot = here();
   Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   Expression init = parse_initializer(line);
   if (init == nullptr) return nullptr;
   set_line(line);
-  return attr(name, type, init);
+  return placed(attr(name, type, init), first, first, type_spot);
 }
 
 // formals ::= [ formal { ',' formal } ], up to the ')' that follows them.
@@ -516,14 +666,16 @@ Formals FileParser::parse_formals() {
 // formal ::= OBJECTID ':' TYPEID
 Formal FileParser::parse_formal() {
   int line = current_->line;
+  Spot first = here();
   Symbol name = expect_name("a parameter's name");
   if (name == nullptr ||
       !expect(':', "':' after the parameter's name", {{TYPEID, nullptr, declaration}}))
     return nullptr;
+  Spot type_spot = here();
   Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   set_line(line);
-  return formal(name, type);
+  return placed(formal(name, type), first, first, type_spot);
 }
 
 // initializer ::= [ ASSIGN expr ]
@@ -552,6 +704,7 @@ Expression FileParser::parse_comparison() {
   Expression left = parse_sum();
   if (left == nullptr || !is_comparison(current_->code)) return left;
   int op = current_->code;
+  Spot op_spot = here();
   advance();
   Expression right = parse_sum();
   if (right == nullptr) return nullptr;
@@ -561,7 +714,7 @@ Expression FileParser::parse_comparison() {
     return nullptr;
   }
   set_line(line);
-  return binary_node(op, left, right);
+  return placed_from(binary_node(op, left, right), left, op_spot);
 }
 
 // operand { operator operand }, building left-associated nodes at the line of the first token.
@@ -571,13 +724,14 @@ Expression FileParser::parse_left_associative(Level operand, bool (*is_operator)
   int levels = 0;
   while (left != nullptr && is_operator(current_->code)) {
     int op = current_->code;
+    Spot op_spot = here();
     advance();
     if (!nest()) return nullptr;
     ++levels;
     Expression right = (this->*operand)();
     if (right == nullptr) return nullptr;
     set_line(line);
-    left = binary_node(op, left, right);
+    left = placed_from(binary_node(op, left, right), left, op_spot);
   }
   unnest(levels);
   return left;
@@ -598,6 +752,7 @@ Expression FileParser::parse_product() {
 Expression FileParser::parse_unary() {
   if (!at(ISVOID) && !at('~')) return parse_postfix();
   int line = current_->line;
+  Spot first = here();
   int op = current_->code;
   advance();
   if (!nest()) return nullptr;
@@ -605,7 +760,7 @@ Expression FileParser::parse_unary() {
   unnest(1);
   if (operand == nullptr) return nullptr;
   set_line(line);
-  return op == '~' ? neg(operand) : isvoid(operand);
+  return placed(op == '~' ? neg(operand) : isvoid(operand), first, first);
 }
 
 // postfix ::= primary { dispatch }                                  levels 2 and 1, left
@@ -626,9 +781,14 @@ Expression FileParser::parse_postfix() {
 // The call of a method on `receiver`, whose first token is on `line`.
 Expression FileParser::parse_dispatch(Expression receiver, int line) {
   Symbol static_type = nullptr;
-  if (accept('@') && (static_type = expect_type("a type name after '@'")) == nullptr)
-    return nullptr;
+  Spot type_spot;
+  if (accept('@')) {
+    type_spot = here();
+    static_type = expect_type("a type name after '@'");
+    if (static_type == nullptr) return nullptr;
+  }
   if (!expect('.', "'.' after the type of a static dispatch")) return nullptr;
+  Spot name_spot = here();
   Symbol name = expect_symbol(OBJECTID, "a method's name after '.'",
                               {{TYPEID, nullptr, "method names begin with a lower-case letter"}});
   if (name == nullptr) return nullptr;
@@ -644,8 +804,10 @@ Expression FileParser::parse_dispatch(Expression receiver, int line) {
   Expressions args = parse_arguments();
   if (args == nullptr) return nullptr;
   set_line(line);
-  if (static_type != nullptr) return static_dispatch(receiver, static_type, name, args);
-  return dispatch(receiver, name, args);
+  if (static_type != nullptr)
+    return placed_from(static_dispatch(receiver, static_type, name, args), receiver, name_spot,
+                       type_spot);
+  return placed_from(dispatch(receiver, name, args), receiver, name_spot);
 }
 
 // arguments ::= '(' [ expr { ',' expr } ] ')'
@@ -658,7 +820,7 @@ Expressions FileParser::parse_arguments() {
     if (e == nullptr) return nullptr;
     args.add(e);
   } while (accept(','));
-  return expect(')', "',' or ')' after the argument") ? args.list() : nullptr;
+  return expect_after(')', "',' or ')' after the argument") ? args.list() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -690,30 +852,32 @@ Expression FileParser::parse_name() {
   if (next == ASSIGN) return parse_assign();
   if (next == '(') return parse_call();
   set_line(current_->line);
-  return object(take_symbol());
+  return placed_token(object(take_symbol()));
 }
 
 // assignment ::= OBJECTID ASSIGN expr                               level 9, right-associative
 Expression FileParser::parse_assign() {
   int line = current_->line;
+  Spot first = here();
   Symbol name = take_symbol();
   advance();
   Expression value = parse_expr();
   if (value == nullptr) return nullptr;
   set_line(line);
-  return assign(name, value);
+  return placed(assign(name, value), first, first);
 }
 
 // call ::= OBJECTID arguments
 // A call without receiver is a dispatch to self, the receiver taking the line of the name.
 Expression FileParser::parse_call() {
   int line = current_->line;
+  Spot first = here();
   Symbol name = take_symbol();
   Expressions args = parse_arguments();
   if (args == nullptr) return nullptr;
   set_line(line);
   Expression self = object(idtable.add_string("self"));
-  return dispatch(self, name, args);
+  return placed(dispatch(self, name, args), first, first);
 }
 
 // constant ::= INT_CONST | STR_CONST | BOOL_CONST
@@ -721,6 +885,11 @@ Expression FileParser::parse_constant() {
   const Token& token = *current_;  // kept, as the previous token, by advance()
   advance();
   set_line(token.line);
+  return placed_token(constant_node(token));
+}
+
+// The node of the constant `token`; an integer constant that no Int holds is reported.
+Expression FileParser::constant_node(const Token& token) {
   if (token.code == INT_CONST) {
     if (!fits_in_int(token.value.symbol)) {
       std::string digits = token.value.symbol->get_string();
@@ -737,75 +906,107 @@ Expression FileParser::parse_constant() {
 // if ::= IF expr THEN expr ELSE expr FI
 Expression FileParser::parse_if() {
   int line = current_->line;
+  Spot first = here();
   advance();
   Expression predicate = parse_expr();
-  if (predicate == nullptr || !expect(THEN, "'then' after the condition")) return nullptr;
+  if (predicate == nullptr || !expect_after(THEN, "'then' after the condition")) return nullptr;
   Expression then_expr = parse_expr();
-  if (then_expr == nullptr ||
-      !expect(ELSE, "'else' after the 'then' branch",
-              {{FI, nullptr, "every 'if' has an 'else' branch"},
-               {OBJECTID, "elif",
-                "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'"},
-               several_expressions(';')}))
-    return nullptr;
+  if (then_expr == nullptr || !expect_else()) return nullptr;
   bool else_if = at(IF);
   Expression else_expr = parse_expr();
   if (else_expr == nullptr) return nullptr;
   const char* own_fi = "each 'if' ends with its own 'fi', also an 'if' that follows 'else'";
-  if (!expect(FI, "'fi' to close the 'if'",
-              else_if ? Slips{{any_token, nullptr, own_fi}}
-                      : Slips{several_expressions(';'), several_expressions(OBJECTID)}))
-    return nullptr;
+  const char* expected = "'fi' to close the 'if'";
+  bool closed = else_if ? expect_after(FI, expected, {{any_token, nullptr, own_fi}})
+                        : expect_closer(FI, expected, line, "if a then b else c fi");
+  if (!closed) return nullptr;
   set_line(line);
-  return cond(predicate, then_expr, else_expr);
+  return placed(cond(predicate, then_expr, else_expr), first);
+}
+
+// The 'else' after the 'then' branch of an 'if'.
+bool FileParser::expect_else() {
+  if (accept(ELSE)) return true;
+  const char* no_elif = "there is no 'elif'; write 'else if ... fi', each 'if' with its own 'fi'";
+  return expect_after(ELSE, "'else' after the 'then' branch",
+                      {{FI, nullptr, "every 'if' has an 'else' branch"},
+                       {OBJECTID, "elif", no_elif},
+                       when(at(';') && several_expressions(), one_expression)});
 }
 
 // while ::= WHILE expr LOOP expr POOL
 Expression FileParser::parse_while() {
   int line = current_->line;
+  Spot first = here();
   advance();
   Expression predicate = parse_expr();
-  if (predicate == nullptr || !expect(LOOP, "'loop' after the condition")) return nullptr;
+  if (predicate == nullptr || !expect_after(LOOP, "'loop' after the condition")) return nullptr;
   Expression body = parse_expr();
-  if (body == nullptr || !expect(POOL, "'pool' to close the loop",
-                                  {several_expressions(';'), several_expressions(OBJECTID)}))
+  if (body == nullptr ||
+      !expect_closer(POOL, "'pool' to close the loop", line, "while a loop b pool"))
     return nullptr;
   set_line(line);
-  return loop(predicate, body);
+  return placed(loop(predicate, body), first);
 }
 
 // block ::= '{' expr ';' { expr ';' } '}'
 Expression FileParser::parse_block() {
   int line = current_->line;
+  Spot first = here();
   advance();
+  FlagScope in_block(in_block_, true);
   Gathered<Expression> body(pending_);
   do {
     Expression e = parse_expr();
-    const char* last_too = "in a block every expression ends with ';', the last one too";
-    if (e == nullptr || !expect(';', "';' after the expression", {{'}', nullptr, last_too}}))
-      return nullptr;
+    if (e == nullptr || !expect_block_semicolon()) return nullptr;
     body.add(e);
   } while (!at('}'));
   advance();
   set_line(line);
-  return block(body.list());
+  return placed(block(body.list()), first);
+}
+
+// The ';' after an expression of a block. Another expression in its place shows it missing,
+// unless the expression before it is the name 'return', which has its own note.
+bool FileParser::expect_block_semicolon() {
+  if (accept(';')) return true;
+  const char* last_too = "in a block every expression ends with ';', the last one too";
+  bool missing = begins_expression(current_->code) && !after_return();
+  return expect_after(';', "';' after the expression",
+                      {{'}', nullptr, last_too}, when(missing, every_expression_ends)});
+}
+
+// The '}' after a method's body. A ';' before it, or another expression, shows the slip of
+// several expressions where one stands.
+bool FileParser::expect_body_end() {
+  if (accept('}')) return true;
+  bool semicolon_alone = at(';') && peek() == '}';
+  syntax_error("'}' to close the method's body",
+               {when(several_expressions(), one_expression),
+                when(semicolon_alone, body_without_semicolon)},
+               false, true);
+  return false;
 }
 
 // let ::= LET binding { ',' binding } IN expr
 Expression FileParser::parse_let() {
   int line = current_->line;
+  Spot first = here();
   advance();
-  return parse_let_binding(line);
+  return parse_let_binding(line, first);
 }
 
 // binding ::= OBJECTID ':' TYPEID [ ASSIGN expr ]
-// One let node per binding, at `line`; each later binding is a let node, at the line of its
-// name, that is the body of the one before. The last one's body extends as far as it can.
-Expression FileParser::parse_let_binding(int line) {
+// One let node per binding, at `line`, its first token `first`; each later binding is a let
+// node, at the line of its name, that is the body of the one before. The last one's body extends
+// as far as it can.
+Expression FileParser::parse_let_binding(int line, const Spot& first) {
+  Spot name_spot = here();
   Symbol name = expect_name("a variable's name");
   if (name == nullptr ||
       !expect(':', "':' after the variable's name", {{TYPEID, nullptr, declaration}}))
     return nullptr;
+  Spot type_spot = here();
   Symbol type = expect_type("a type name after ':'");
   if (type == nullptr) return nullptr;
   Expression init = parse_initializer(line);
@@ -813,38 +1014,41 @@ Expression FileParser::parse_let_binding(int line) {
   Expression body = nullptr;
   if (accept(',')) {
     if (!nest()) return nullptr;
-    body = parse_let_binding(current_->line);
+    body = parse_let_binding(current_->line, here());
     unnest(1);
-  } else if (expect(IN, "'in' or ',' after the variable", {{'=', nullptr, initial_value}})) {
+  } else if (expect_after(IN, "'in' or ',' after the variable", {{'=', nullptr, initial_value}})) {
     body = parse_expr();
   }
   if (body == nullptr) return nullptr;
   set_line(line);
-  return let(name, type, init, body);
+  return placed(let(name, type, init, body), first, name_spot, type_spot);
 }
 
 // case ::= CASE expr OF branch ';' { branch ';' } ESAC
 Expression FileParser::parse_case() {
   int line = current_->line;
+  Spot first = here();
   advance();
   Expression subject = parse_expr();
-  if (subject == nullptr || !expect(OF, "'of' after the expression of the 'case'")) return nullptr;
+  if (subject == nullptr || !expect_after(OF, "'of' after the expression of the 'case'"))
+    return nullptr;
   Gathered<Case> branches(pending_);
   do {
     Case b = parse_branch();
     const char* last_too = "every branch ends with ';', the last one too";
-    if (b == nullptr || !expect(';', "';' after the branch", {{ESAC, nullptr, last_too}}))
+    if (b == nullptr || !expect_after(';', "';' after the branch", {{ESAC, nullptr, last_too}}))
       return nullptr;
     branches.add(b);
   } while (!at(ESAC));
   advance();
   set_line(line);
-  return typcase(subject, branches.list());
+  return placed(typcase(subject, branches.list()), first);
 }
 
 // branch ::= OBJECTID ':' TYPEID DARROW expr
 Case FileParser::parse_branch() {
   int line = current_->line;
+  Spot first = here();
   if (at(ESAC)) {
     syntax_error("a branch 'name : Type => expression'",
                  {{ESAC, nullptr, "a 'case' has at least one branch"}});
@@ -854,6 +1058,7 @@ Case FileParser::parse_branch() {
   if (name == nullptr ||
       !expect(':', "':' after the branch's name", {{TYPEID, nullptr, declaration}}))
     return nullptr;
+  Spot type_spot = here();
   Symbol type = expect_type("a type name after ':'");
   const char* arrow = "a branch is written 'name : Type => expression'";
   if (type == nullptr || !expect(DARROW, "'=>' after the branch's type", {{'-', nullptr, arrow}}))
@@ -861,27 +1066,30 @@ Case FileParser::parse_branch() {
   Expression body = parse_expr();
   if (body == nullptr) return nullptr;
   set_line(line);
-  return branch(name, type, body);
+  return placed(branch(name, type, body), first, first, type_spot);
 }
 
 // new ::= NEW TYPEID
 Expression FileParser::parse_new() {
   int line = current_->line;
+  Spot first = here();
   advance();
+  Spot type_spot = here();
   Symbol type = expect_type("a type name after 'new'");
   if (type == nullptr) return nullptr;
   set_line(line);
-  return new_(type);
+  return placed(new_(type), first, Spot{}, type_spot);
 }
 
 // not ::= NOT expr                                                  level 8, prefix
 Expression FileParser::parse_not() {
   int line = current_->line;
+  Spot first = here();
   advance();
   Expression operand = parse_expr();
   if (operand == nullptr) return nullptr;
   set_line(line);
-  return comp(operand);
+  return placed(comp(operand), first, first);
 }
 
 // parenthesized ::= '(' expr ')'
@@ -889,7 +1097,7 @@ Expression FileParser::parse_not() {
 Expression FileParser::parse_parenthesized() {
   advance();
   Expression inner = parse_expr();
-  if (inner == nullptr || !expect(')', "')' to close '('")) return nullptr;
+  if (inner == nullptr || !expect_after(')', "')' to close '('")) return nullptr;
   return inner;
 }
 
@@ -903,7 +1111,7 @@ const std::vector<Diagnostic>& oversized_constants() { return oversized; }
 int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
   vorn_lex_reset();
   curr_lineno = 1;
-  FileParser parser(filename, fin != nullptr ? fileno(fin) : -1, errors);
+  FileParser parser(filename, fin != nullptr ? fileno(fin) : -1, errors, places_);
   for (Class_ c : parser.parse_file()) {
     if (classes_.empty()) first_line_ = c->get_line_number();
     classes_.push_back(c);

@@ -32,9 +32,17 @@ constexpr int max_nesting_depth = 1000;
 // generated for it, since the assembler would keep only some of the constant's bits.
 const std::vector<Diagnostic>& oversized_constants();
 
+namespace vorn::tree {
+class SourcePlaces;
+}
+
 // Parses source files, one after the other, into one program.
 class ProgramParser {
  public:
+  // A parser that records the places of the nodes it builds in `places` (tree/source_places.h),
+  // for reports that show them; none when `places` is nullptr, as is best when no report will.
+  explicit ProgramParser(vorn::tree::SourcePlaces* places = nullptr) : places_(places) {}
+
   // Parses the source open as `fin`, calling it `filename` in reports and in its classes. The
   // scanner is reset and curr_lineno set to 1 first. Appends every class parsed to the program
   // and reports each error on `errors`; returns the number of errors reported. Reports read the
@@ -47,6 +55,7 @@ class ProgramParser {
   Program program();
 
  private:
+  vorn::tree::SourcePlaces* places_;
   std::vector<Class_> classes_;  // every class parsed so far, in order
   int first_line_ = 0;
   int error_count_ = 0;

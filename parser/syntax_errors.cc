@@ -7,7 +7,30 @@
 
 #include "driver/utilities.h"
 
+namespace vorn::parser {
+
+bool is_name(const Token& token, const char* text) {
+  return token.code == OBJECTID && static_cast<size_t>(token.value.symbol->get_len()) ==
+                                       std::strlen(text) &&
+         std::strncmp(token.value.symbol->get_string(), text, std::strlen(text)) == 0;
+}
+
+bool begins_expression(int code) {
+  switch (code) {
+    case OBJECTID: case INT_CONST: case STR_CONST: case BOOL_CONST: case IF: case WHILE: case '{':
+    case LET: case CASE: case NEW: case NOT: case ISVOID: case '~': case '(':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vorn::parser
+
 namespace {
+
+using vorn::parser::begins_expression;
+using vorn::parser::is_name;
 
 constexpr size_t longest_shown = 32;  // the most bytes of a name or constant that a message shows
 
@@ -18,10 +41,6 @@ std::string shortened(const std::string& text) {
 std::string symbol_text(const Token& token) {
   Symbol s = token.value.symbol;
   return std::string(s->get_string(), static_cast<size_t>(s->get_len()));
-}
-
-bool is_name(const Token& token, const char* text) {
-  return token.code == OBJECTID && symbol_text(token) == text;
 }
 
 // The spelling of a keyword or of a token of punctuation, or nullptr.
@@ -53,17 +72,6 @@ const char* spelling(int code) {
 
 bool is_keyword(int code) {
   return spelling(code) != nullptr && code != DARROW && code != ASSIGN && code != LE;
-}
-
-// Whether a token of this code can begin an expression.
-bool begins_expression(int code) {
-  switch (code) {
-    case OBJECTID: case INT_CONST: case STR_CONST: case BOOL_CONST: case IF: case WHILE: case '{':
-    case LET: case CASE: case NEW: case NOT: case ISVOID: case '~': case '(':
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Whether a token of this code can end an expression.

@@ -37,6 +37,16 @@ inline void scan_token(Token& token, int code, int line) {
 // "boolean true", "keyword 'fi'", "'<-'", "end of file".
 std::string token_in_words(const Token& token);
 
+namespace vorn::parser {
+
+// Whether `token` is the name `text`.
+bool is_name(const Token& token, const char* text);
+
+// Whether a token of this code can begin an expression.
+bool begins_expression(int code);
+
+}  // namespace vorn::parser
+
 // Whether `later` begins right where `earlier` ends, on the same line.
 bool adjacent(const Token& earlier, const Token& later);
 

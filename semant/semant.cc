@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "driver/handle_flags.h"
+#include "semant/explain.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
+
+// The explanations of the reports (semant/explain.h), made right after each report.
+using namespace vorn::semant;
 
 namespace {
 
@@ -107,6 +111,9 @@ class ExpressionChecker {
     Case operator[](size_t i) const { return first[i]; }
   };
   Branches branches(Cases cases);
+  // Appends the let and case variables in scope for the expression being checked to `locals`,
+  // outermost first: those of the lets whose body and the branches whose body is being checked.
+  void open_bindings(std::vector<std::pair<Symbol, Symbol>>& locals) const;
 
  private:
   struct Frame {
@@ -133,6 +140,17 @@ class ExpressionChecker {
 };
 
 ExpressionChecker checker;
+
+// The feature being type-checked, for the explanations of reports.
+Feature checked_feature = nullptr;
+
+// What the expression being checked sees beside its class's attributes.
+Scope scope_here() {
+  Scope scope;
+  scope.feature = checked_feature;
+  checker.open_bindings(scope.locals);
+  return scope;
+}
 
 Symbol ExpressionChecker::check(Expression e, Environment* env) {
   size_t base = frames.size();
@@ -173,6 +191,20 @@ bool ExpressionChecker::all_checked(std::initializer_list<Expression> first, Exp
   if (stage >= listed.size() - frame.first_listed) return true;
   descend(listed[frame.first_listed + stage]);
   return false;
+}
+
+// A frame's stage counts the sub-expressions it asked for: a let checks its body at stage 2, and
+// a case the body of branch k at stage k + 2.
+void ExpressionChecker::open_bindings(std::vector<std::pair<Symbol, Symbol>>& locals) const {
+  for (const Frame& frame : frames) {
+    if (frame.stage < 2) continue;
+    if (auto* l = dynamic_cast<let_class*>(frame.node)) {
+      if (l->identifier != self) locals.emplace_back(l->identifier, l->type_decl);
+    } else if (frame.cased) {
+      Case b = cases[frame.first_case + static_cast<size_t>(frame.stage) - 2];
+      locals.emplace_back(b->get_name(), b->get_type_decl());
+    }
+  }
 }
 
 ExpressionChecker::Branches ExpressionChecker::branches(Cases branch_list) {
@@ -297,10 +329,13 @@ void ClassTable::install_class(InheritanceNode* nd) {
     bind_class(name, nd);
     return;
   }
-  if (earlier->basicness == UserClass)
+  if (earlier->basicness == UserClass) {
     semant_error(nd) << "Class " << name << " was previously defined." << std::endl;
-  else
+    explain_class_defined_twice(nd, earlier);
+  } else {
     semant_error(nd) << "Redefinition of basic class " << name << "." << std::endl;
+    explain_basic_class_redefined(nd);
+  }
 }
 
 void ClassTable::install_classes(Classes classes) {
@@ -313,12 +348,15 @@ void ClassTable::check_improper_inheritance() {
     InheritanceNode* nd = l->hd();
     Symbol parent = nd->get_parent();
     InheritanceNode* parent_node = find_class(parent);
-    if (parent_node == nullptr)
+    if (parent_node == nullptr) {
       semant_error(nd) << "Class " << nd->get_name() << " inherits from an undefined class "
                        << parent << "." << std::endl;
-    else if (parent_node->inheritable == InheritForbidden)
+      explain_undefined_parent(this, nd);
+    } else if (parent_node->inheritable == InheritForbidden) {
       semant_error(nd) << "Class " << nd->get_name() << " cannot inherit class " << parent << "."
                        << std::endl;
+      explain_forbidden_parent(nd);
+    }
   }
 }
 
@@ -338,6 +376,7 @@ void ClassTable::check_for_cycles() {
     if (nd->reachability == Reached) continue;
     semant_error(nd) << "Class " << nd->get_name() << ", or an ancestor of " << nd->get_name()
                      << ", is involved in an inheritance cycle." << std::endl;
+    explain_inheritance_cycle(this, nd);
   }
 }
 
@@ -350,6 +389,7 @@ void ClassTable::check_main() {
   InheritanceNode* main_class = find_class(Main);
   if (main_class == nullptr) {
     semant_error() << "Class Main is not defined." << std::endl;
+    explain_no_main_class(this);
     return;
   }
   main_class->check_main_method();
@@ -445,11 +485,14 @@ void InheritanceNode::check_main_method() {
   ClassTable* table = env->class_table;
   if (env->method_probe(main_meth) == nullptr) {
     table->semant_error(this) << "No 'main' method in class Main." << std::endl;
+    explain_no_main_method(this);
     return;
   }
-  if (env->method_lookup(main_meth)->get_formals()->len() != 0)
+  if (env->method_lookup(main_meth)->get_formals()->len() != 0) {
     table->semant_error(this) << "'main' method in class Main should have no arguments."
                               << std::endl;
+    explain_main_with_arguments(this);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -658,6 +701,7 @@ Symbol Environment::type_lub(Symbol a, Symbol b) {
 void method_class::add_to_table(Environment* env) {
   if (env->method_probe(name) != nullptr) {
     env->semant_error(this) << "Method " << name << " is multiply defined." << std::endl;
+    explain_method_defined_twice(env, this);
     return;
   }
   method_class* old = env->method_lookup(name);
@@ -669,12 +713,14 @@ void method_class::add_to_table(Environment* env) {
     env->semant_error(this) << "In redefined method " << name << ", return type " << return_type
                             << " is different from original return type "
                             << old->get_return_type() << "." << std::endl;
+    explain_redefinition(env, old, this, Part::type);
     return;
   }
   Formals theirs = old->get_formals();
   if (formals->len() != theirs->len()) {
     env->semant_error(this) << "Incompatible number of formal parameters in redefined method "
                             << name << "." << std::endl;
+    explain_redefinition(env, old, this, Part::name);
     return;
   }
   bool same_types = true;
@@ -686,6 +732,7 @@ void method_class::add_to_table(Environment* env) {
     env->semant_error(this) << "In redefined method " << name << ", parameter type "
                             << mine->get_type_decl() << " is different from original type "
                             << their->get_type_decl() << std::endl;
+    explain_redefinition(env, old, mine, Part::type);
     same_types = false;
     return false;
   });
@@ -695,55 +742,74 @@ void method_class::add_to_table(Environment* env) {
 void attr_class::add_to_table(Environment* env) {
   if (name == self) {
     env->semant_error(this) << "'self' cannot be the name of an attribute." << std::endl;
+    explain_place(env, this, Part::name);
   } else if (env->var_probe(name) != nullptr) {
     env->semant_error(this) << "Attribute " << name << " is multiply defined in class."
                             << std::endl;
+    explain_attribute_defined_twice(env, this);
   } else if (env->var_lookup(name) != nullptr) {
     env->semant_error(this) << "Attribute " << name << " is an attribute of an inherited class."
                             << std::endl;
+    explain_inherited_attribute(env, this);
   } else {
     env->var_add(name, type_decl);
   }
 }
 
 void formal_class::install_formal(Environment* env) {
-  if (type_decl == SELF_TYPE)
+  if (type_decl == SELF_TYPE) {
     env->semant_error(this) << "Formal parameter " << name << " cannot have type SELF_TYPE."
                             << std::endl;
-  else if (env->lookup_class(type_decl) == nullptr)
+    explain_place(env, this, Part::type);
+  } else if (env->lookup_class(type_decl) == nullptr) {
     env->semant_error(this) << "Class " << type_decl << " of formal parameter " << name
                             << " is undefined." << std::endl;
+    explain_undefined_type(env, this, Part::type, type_decl);
+  }
 
-  if (name == self)
+  if (name == self) {
     env->semant_error(this) << "'self' cannot be the name of a formal parameter." << std::endl;
-  else if (env->var_probe(name) != nullptr)
+    explain_place(env, this, Part::name);
+  } else if (env->var_probe(name) != nullptr) {
     env->semant_error(this) << "Formal parameter " << name << " is multiply defined." << std::endl;
-  else
+    explain_place(env, this, Part::name);
+  } else {
     env->var_add(name, type_decl);
+  }
 }
 
 void attr_class::tc(Environment* env) {
-  if (env->lookup_class(type_decl) == nullptr)
+  checked_feature = this;
+  if (env->lookup_class(type_decl) == nullptr) {
     env->semant_error(this) << "Class " << type_decl << " of attribute " << name
                             << " is undefined." << std::endl;
+    explain_undefined_type(env, this, Part::type, type_decl);
+  }
   Symbol init_type = init->tc(env);
-  if (!env->type_leq(init_type, type_decl))
+  if (!env->type_leq(init_type, type_decl)) {
     env->semant_error(this) << "Inferred type " << init_type << " of initialization of attribute "
                             << name << " does not conform to declared type " << type_decl << "."
                             << std::endl;
+    explain_conformance(env, this, init, type_decl, init_type);
+  }
 }
 
 void method_class::tc(Environment* env) {
+  checked_feature = this;
   env->var_enterscope();
   for_each_element(formals, [env](Formal f) { f->install_formal(env); });
-  if (env->lookup_class(return_type) == nullptr)
+  if (env->lookup_class(return_type) == nullptr) {
     env->semant_error(this) << "Undefined return type " << return_type << " in method " << name
                             << "." << std::endl;
+    explain_undefined_type(env, this, Part::type, return_type);
+  }
   Symbol body_type = expr->tc(env);
-  if (!env->type_leq(body_type, return_type))
+  if (!env->type_leq(body_type, return_type)) {
     env->semant_error(this) << "Inferred return type " << body_type << " of method " << name
                             << " does not conform to declared return type " << return_type << "."
                             << std::endl;
+    explain_return_type(env, this, expr);
+  }
   env->var_exitscope();
 }
 
@@ -759,12 +825,14 @@ Symbol object_class::tc(Environment* env) {
   Symbol declared = env->var_lookup(name);
   if (declared != nullptr) return record(this, declared);
   env->semant_error(this) << "Undeclared identifier " << name << "." << std::endl;
+  explain_undeclared_identifier(env, this, scope_here);
   return record(this, Object);
 }
 
 Symbol new__class::tc(Environment* env) {
   if (env->lookup_class(type_name) != nullptr) return record(this, type_name);
   env->semant_error(this) << "'new' used with undefined class " << type_name << "." << std::endl;
+  explain_new_undefined(env, this);
   return record(this, Object);
 }
 
@@ -781,8 +849,10 @@ Symbol check_int_operands(Environment* env, Expression node, Expression left, Ex
   if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
-  if (l != Int || r != Int)
+  if (l != Int || r != Int) {
     env->semant_error(node) << "non-Int arguments: " << l << op << r << std::endl;
+    explain_int_operands(env, node, left, right, op);
+  }
   return record(node, result);
 }
 
@@ -792,9 +862,11 @@ Symbol check_operand(Environment* env, Expression node, Expression operand, cons
                      Symbol type) {
   if (!checker.in_step(node)) return checker.check(node, env);
   if (!checker.all_checked(operand)) return nullptr;
-  if (operand->get_type() != type)
+  if (operand->get_type() != type) {
     env->semant_error(node) << "Argument of '" << op << "' has type " << operand->get_type()
                             << " instead of " << type << "." << std::endl;
+    explain_operand(env, node, operand, op, type);
+  }
   return record(node, type);
 }
 
@@ -829,8 +901,10 @@ Symbol eq_class::tc(Environment* env) {
   if (!checker.all_checked(left, right)) return nullptr;
   Symbol l = left->get_type();
   Symbol r = right->get_type();
-  if (l != r && (is_basic_value_type(l) || is_basic_value_type(r)))
+  if (l != r && (is_basic_value_type(l) || is_basic_value_type(r))) {
     env->semant_error(this) << "Illegal comparison with a basic type." << std::endl;
+    explain_basic_comparison(env, this, left, right);
+  }
   return record(this, Bool);
 }
 
@@ -861,8 +935,10 @@ Symbol loop_class::tc(Environment* env) {
     case 0:
       return checker.descend(predicate);
     case 1:
-      if (predicate->get_type() != Bool)
+      if (predicate->get_type() != Bool) {
         env->semant_error(this) << "Loop condition does not have type Bool." << std::endl;
+        explain_condition(env, this, predicate, "a 'while'");
+      }
       return checker.descend(body);
   }
   return record(this, Object);
@@ -874,8 +950,10 @@ Symbol cond_class::tc(Environment* env) {
     case 0:
       return checker.descend(predicate);
     case 1:
-      if (predicate->get_type() != Bool)
+      if (predicate->get_type() != Bool) {
         env->semant_error(this) << "Predicate of 'if' does not have type Bool.\n" << std::flush;
+        explain_condition(env, this, predicate, "an 'if'");
+      }
       return checker.descend(then_expr);
     case 2:
       return checker.descend(else_expr);
@@ -887,20 +965,26 @@ Symbol let_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
   switch (checker.stage()) {
     case 0:
-      if (env->lookup_class(type_decl) == nullptr)
+      if (env->lookup_class(type_decl) == nullptr) {
         env->semant_error(this) << "Class " << type_decl << " of let-bound identifier "
                                 << identifier << " is undefined." << std::endl;
+        explain_undefined_type(env, this, Part::type, type_decl);
+      }
       return checker.descend(init);
     case 1:
-      if (!env->type_leq(init->get_type(), type_decl))
+      if (!env->type_leq(init->get_type(), type_decl)) {
         env->semant_error(this) << "Inferred type " << init->get_type() << " of initialization of "
                                 << identifier << " does not conform to identifier's declared type "
                                 << type_decl << "." << std::endl;
+        explain_conformance(env, this, init, type_decl, init->get_type());
+      }
       env->var_enterscope();
-      if (identifier == self)
+      if (identifier == self) {
         env->semant_error(this) << "'self' cannot be bound in a 'let' expression." << std::endl;
-      else
+        explain_place(env, this, Part::name);
+      } else {
         env->var_add(identifier, type_decl);
+      }
       return checker.descend(body);
   }
   env->var_exitscope();
@@ -910,16 +994,23 @@ Symbol let_class::tc(Environment* env) {
 Symbol assign_class::tc(Environment* env) {
   if (!checker.in_step(this)) return checker.check(this, env);
   if (checker.stage() == 0) {
-    if (name == self) env->semant_error(this) << "Cannot assign to 'self'." << std::endl;
-    if (env->var_lookup(name) == nullptr)
+    if (name == self) {
+      env->semant_error(this) << "Cannot assign to 'self'." << std::endl;
+      explain_place(env, this, Part::name);
+    }
+    if (env->var_lookup(name) == nullptr) {
       env->semant_error(this) << "Assignment to undeclared variable " << name << "." << std::endl;
+      explain_undeclared_assignment(env, this, scope_here);
+    }
     return checker.descend(expr);
   }
   Symbol declared = env->var_lookup(name);
-  if (!env->type_leq(expr->get_type(), declared))
+  if (!env->type_leq(expr->get_type(), declared)) {
     env->semant_error(this) << "Type " << expr->get_type()
                             << " of assigned expression does not conform to declared type "
                             << declared << " of identifier " << name << "." << std::endl;
+    explain_conformance(env, this, expr, declared, expr->get_type());
+  }
   return record(this, expr->get_type());
 }
 
@@ -934,17 +1025,24 @@ void open_branch(Environment* env, ExpressionChecker::Branches branches, size_t 
     if (branches[i]->get_type_decl() != declared) continue;
     env->semant_error(branch) << "Duplicate branch " << declared << " in case statement."
                               << std::endl;
+    explain_duplicate_branch(env, branch, branches[i]);
     break;
   }
   env->var_enterscope();
-  if (env->lookup_class(declared) == nullptr)
+  if (env->lookup_class(declared) == nullptr) {
     env->semant_error(branch) << "Class " << declared << " of case branch is undefined."
                               << std::endl;
-  if (branch->get_name() == self)
+    explain_undefined_type(env, branch, Part::type, declared);
+  }
+  if (branch->get_name() == self) {
     env->semant_error(branch) << "'self' bound in 'case'." << std::endl;
-  if (declared == SELF_TYPE)
+    explain_place(env, branch, Part::name);
+  }
+  if (declared == SELF_TYPE) {
     env->semant_error(branch) << "Identifier " << branch->get_name()
                               << " declared with type SELF_TYPE in case branch." << std::endl;
+    explain_place(env, branch, Part::type);
+  }
   env->var_add(branch->get_name(), declared);
 }
 
@@ -987,8 +1085,9 @@ method_class* method_of(InheritanceNode* cls, Symbol name) {
 }
 
 // Reports a wrong number of actuals, or else every actual that does not conform to its formal.
-// The actuals are the checked sub-expressions of the dispatch after its receiver.
-void check_arguments(Environment* env, Expression node, method_class* method,
+// The actuals are the checked sub-expressions of the dispatch after its receiver; the method was
+// found in class cls.
+void check_arguments(Environment* env, Expression node, InheritanceNode* cls, method_class* method,
                      const char* call_verb) {
   const Expression* actuals = checker.checked() + 1;
   size_t count = checker.checked_count() - 1;
@@ -997,17 +1096,20 @@ void check_arguments(Environment* env, Expression node, method_class* method,
   if (static_cast<size_t>(formals->len()) != count) {
     env->semant_error(node) << "Method " << name << " " << call_verb
                             << " with wrong number of arguments." << std::endl;
+    explain_argument_count(env, node, cls, method, count);
     return;
   }
   size_t i = 0;
   for_each_element(formals, [&](Formal formal) {
-    Symbol actual = actuals[i++]->get_type();
+    size_t index = i++;
+    Symbol actual = actuals[index]->get_type();
     Symbol declared = formal->get_type_decl();
     if (env->type_leq(actual, declared)) return;
     env->semant_error(node) << "In call of method " << name << ", type " << actual
                             << " of parameter " << formal->get_name()
                             << " does not conform to declared type " << declared << "."
                             << std::endl;
+    explain_argument_type(env, node, cls, method, index, actuals[index]);
   });
 }
 
@@ -1028,14 +1130,16 @@ Symbol dispatch_class::tc(Environment* env) {
   InheritanceNode* cls = env->lookup_class(cls_name);
   if (cls == nullptr) {
     env->semant_error(this) << "Dispatch on undefined class " << cls_name << "." << std::endl;
+    explain_dispatch_on_undefined(env, this, expr, cls_name);
     return record(this, Object);
   }
   method_class* method = method_of(cls, name);
   if (method == nullptr) {
     env->semant_error(this) << "Dispatch to undefined method " << name << "." << std::endl;
+    explain_undefined_method(env, this, expr, cls, name, nullptr, scope_here);
     return record(this, Object);
   }
-  check_arguments(env, this, method, "called");
+  check_arguments(env, this, cls, method, "called");
   return record(this, call_type(method, receiver));
 }
 
@@ -1045,26 +1149,30 @@ Symbol static_dispatch_class::tc(Environment* env) {
   Symbol receiver = expr->get_type();
   if (type_name == SELF_TYPE) {
     env->semant_error(this) << "Static dispatch to SELF_TYPE." << std::endl;
+    explain_static_type(env, this, expr, Part::type, type_name);
     return record(this, Object);
   }
   InheritanceNode* cls = env->lookup_class(type_name);
   if (cls == nullptr) {
     env->semant_error(this) << "Static dispatch to undefined class " << type_name << "."
                             << std::endl;
+    explain_static_type(env, this, expr, Part::type, type_name);
     return record(this, Object);
   }
   if (!env->type_leq(receiver, type_name)) {
     env->semant_error(this) << "Expression type " << receiver
                             << " does not conform to declared static dispatch type " << type_name
                             << "." << std::endl;
+    explain_static_type(env, this, expr, Part::type, type_name);
     return record(this, Object);
   }
   method_class* method = method_of(cls, name);
   if (method == nullptr) {
     env->semant_error(this) << "Static dispatch to undefined method " << name << "." << std::endl;
+    explain_undefined_method(env, this, expr, cls, name, type_name, scope_here);
     return record(this, Object);
   }
-  check_arguments(env, this, method, "invoked");
+  check_arguments(env, this, cls, method, "invoked");
   return record(this, call_type(method, receiver));
 }
 
@@ -1078,6 +1186,7 @@ void program_class::semant() {
   int error_count;
   {
     PhaseMemory analysis;
+    ExplainingAnalysis explaining;
     ClassTable classtable(classes);
     error_count = classtable.error_count;
   }
