@@ -12,10 +12,13 @@
 
 #include "compiler/asm_line.h"
 #include "compiler/child.h"
+#include "compiler/file_descriptors.h"
 
 using vorn::compiler::AsmLine;
 using vorn::compiler::cut_line;
 using vorn::compiler::for_each_line;
+using vorn::compiler::unnamed_file;
+using vorn::compiler::write_unnamed;
 
 namespace {
 
