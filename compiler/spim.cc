@@ -10,13 +10,13 @@
 #include <cstring>
 #include <iostream>
 
-#include "compiler/asm_line.h"
+#include "cgen/asm_text.h"
 #include "compiler/child.h"
 #include "compiler/file_descriptors.h"
 
-using vorn::compiler::AsmLine;
-using vorn::compiler::cut_line;
-using vorn::compiler::for_each_line;
+using vorn::cgen::cut_line;
+using vorn::cgen::for_each_line;
+using vorn::cgen::LineParts;
 using vorn::compiler::unnamed_file;
 using vorn::compiler::write_unnamed;
 
@@ -39,7 +39,7 @@ const unsigned long data_start = 65536;
 const unsigned long slack = 65536;
 
 // The bytes one data directive takes at most (alignment padding included).
-unsigned long data_bytes(const AsmLine& line) {
+unsigned long data_bytes(const LineParts& line) {
   std::string_view word = line.word;
   if (word == ".ascii" || word == ".asciiz") return line.statement.size() + 1;
   if (word == ".space" && !line.operands.empty())
@@ -79,7 +79,7 @@ int run_status(int status, const std::string& spim_output) {
 }
 
 // The lines that stand for "\tdiv\t{rd} {rs} {rt}", numbered n.
-std::string checked_division(const AsmLine& line, int n) {
+std::string checked_division(const LineParts& line, int n) {
   std::string rd(line.operands[0]), rs(line.operands[1]), rt(line.operands[2]);
   std::string any = "_spim_div" + std::to_string(n), done = any + "_done";
   return "\tbne\t" + rt + " -1 " + any + "\n\tneg\t" + rd + " " + rs + "\n\tb\t" + done + "\n" +
@@ -92,7 +92,7 @@ SpimSegments spim_segments(const std::string& text, unsigned long heap_limit) {
   unsigned long instructions = 0, data = 0;
   bool in_text = true;
   for_each_line(text, [&](std::string_view text_line) {
-    AsmLine line = cut_line(text_line);
+    LineParts line = cut_line(text_line);
     if (line.word == ".text" || line.word == ".ktext") in_text = true;
     if (line.word == ".data" || line.word == ".kdata") in_text = false;
     if (line.is_instruction()) ++instructions;
@@ -110,7 +110,7 @@ std::string with_checked_divisions(const std::string& program) {
   out.reserve(program.size());
   int n = 0;
   for_each_line(program, [&](std::string_view text_line) {
-    AsmLine line = cut_line(text_line);
+    LineParts line = cut_line(text_line);
     if (line.word == "div" && line.operands.size() == 3 && line.label.empty())
       out += checked_division(line, n++);
     else
