@@ -11,11 +11,13 @@
 #include <iostream>
 
 #include "cgen/asm_text.h"
+#include "cgen/expansion.h"
 #include "compiler/child.h"
 #include "compiler/file_descriptors.h"
 
 using vorn::cgen::cut_line;
 using vorn::cgen::for_each_line;
+using vorn::cgen::instruction_bound;
 using vorn::cgen::LineParts;
 using vorn::compiler::unnamed_file;
 using vorn::compiler::write_unnamed;
@@ -30,9 +32,6 @@ const int banner_lines = 4;
 const int program_output = 3;
 const int program_errors = 4;
 const int program_file = 5;
-
-// The most machine instructions one line of SPIM's pseudo-instructions becomes (div).
-const unsigned long instructions_per_line = 4;
 
 // Where SPIM's static data start in its data segment, and room to spare on top of every size.
 const unsigned long data_start = 65536;
@@ -89,17 +88,17 @@ std::string checked_division(const LineParts& line, int n) {
 }  // namespace
 
 SpimSegments spim_segments(const std::string& text, unsigned long heap_limit) {
-  unsigned long instructions = 0, data = 0;
+  unsigned long instructions = 0, data = 0;  // instructions at the most they can become
   bool in_text = true;
   for_each_line(text, [&](std::string_view text_line) {
     LineParts line = cut_line(text_line);
     if (line.word == ".text" || line.word == ".ktext") in_text = true;
     if (line.word == ".data" || line.word == ".kdata") in_text = false;
-    if (line.is_instruction()) ++instructions;
+    if (line.is_instruction()) instructions += instruction_bound(line);
     if (!in_text) data += data_bytes(line);
   });
   SpimSegments segments;
-  segments.text = instructions * instructions_per_line * 4 + slack;
+  segments.text = instructions * 4 + slack;
   segments.data = data_start + data + slack;
   segments.data_limit = segments.data + heap_limit + slack;
   return segments;
