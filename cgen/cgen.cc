@@ -23,10 +23,20 @@
 #include <utility>
 #include <vector>
 
+#include "cgen/asm_output.h"
+#include "cgen/branch_reach.h"
 #include "cgen/line_marks.h"
+#include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
+
+using vorn::cgen::AsmBuffer;
+using vorn::cgen::AsmLine;
+using vorn::cgen::AsmOutput;
+using vorn::cgen::far_branch_targets;
+using vorn::cgen::set_long_branch_labels;
+namespace runtime_names = vorn::cgen::runtime_names;
 
 BoolConst falsebool(0);
 BoolConst truebool(1);
