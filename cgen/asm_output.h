@@ -6,6 +6,7 @@
 // line is written through the stream itself. The text is the same either way.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <ostream>
@@ -107,8 +108,10 @@ class AsmLine {
       start_ = p_ = direct_->room(capacity);
     else
       start_ = p_ = scratch(capacity);
+    end_ = start_ + capacity;
   }
   ~AsmLine() {
+    assert(p_ <= end_ && "a line longer than the capacity it was given");
     if (direct_ != nullptr)
       direct_->commit(p_);
     else
@@ -181,6 +184,7 @@ class AsmLine {
   AsmBuffer* direct_;
   char* start_;
   char* p_;
+  char* end_;
 };
 
 }  // namespace vorn::cgen

@@ -135,7 +135,7 @@ void StringEntry::code_def(std::ostream& s, int stringclasstag) {
   emit_word("String_dispTab", s);
   emit_word_numbered("int_const", length_constant->get_index(), s);
   emit_string_constant(s, text);
-  AsmLine(s, 8).lit("\t.align\t2\n");
+  AsmLine(s, 10).lit("\t.align\t2\n");
 }
 
 void IntEntry::code_ref(std::ostream& s) {
@@ -513,7 +513,7 @@ void CgenClassTable::code() {
 }
 
 void CgenClassTable::code_global_data() {
-  AsmLine(stream, 16).lit("\t.data\n\t.align\t2\n");
+  AsmLine(stream, 17).lit("\t.data\n\t.align\t2\n");
   for (const char* label : runtime_names::global_data_labels) emit_globl(label, stream);
   emit_label_line(runtime_names::int_tag, stream);
   emit_word(tag_of(Int), stream);

@@ -257,7 +257,7 @@ void emit_jalr(const char* reg, std::ostream& s) {
   line_marks::after_call(s);
 }
 
-void emit_return(std::ostream& s) { AsmLine(s, 8).lit("\tjr\t$ra\t\n"); }
+void emit_return(std::ostream& s) { AsmLine(s, 9).lit("\tjr\t$ra\t\n"); }
 
 void emit_copy(std::ostream& s) { emit_marked_jal(runtime_names::object_copy, s); }
 
@@ -400,7 +400,7 @@ void emit_partial_word(std::ostream& s) { AsmLine(s, 7).lit("\t.word\t"); }
 
 void emit_globl(const char* label, std::ostream& s) {
   Text l(label);
-  AsmLine(s, l.size + 8).lit("\t.globl\t").put(l).put('\n');
+  AsmLine(s, l.size + 9).lit("\t.globl\t").put(l).put('\n');
 }
 
 void emit_label_line(const char* label, std::ostream& s) {

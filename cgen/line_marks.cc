@@ -102,7 +102,7 @@ void end_program(std::ostream& s) {
 }
 
 void write_line_table(std::ostream& s) {
-  vorn::cgen::AsmLine(s, 16).lit("\t.data\n\t.align\t2\n");
+  vorn::cgen::AsmLine(s, 17).lit("\t.data\n\t.align\t2\n");
   emit_word(vorn::cgen::runtime_names::line_table_magic, s);
   emit_word(static_cast<int>(bodies.size()), s);
   emit_word(static_cast<int>(mark_lines.size()), s);
