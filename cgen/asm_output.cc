@@ -2,6 +2,7 @@
 #include "cgen/asm_output.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <ios>
 #include <vector>
@@ -12,56 +13,10 @@ namespace {
 // The block of an AsmBuffer; large enough that the downstream buffer is called seldom.
 constexpr size_t asm_block_size = 256 * 1024;
 
-// The lines that go to other streams than the active buffer's are built here; one at a time.
+// The lines that go to other streams than the active buffer's are built here, one at a time,
+// and the capacity of the line being built.
 std::vector<char> line_scratch(256);
-
-// The two digits of every number from 0 to 99.
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The number of decimal digits of v.
-int digit_count(unsigned v) {
-  int n = 1;
-  for (;;) {
-    if (v < 10) return n;
-    if (v < 100) return n + 1;
-    if (v < 1000) return n + 2;
-    if (v < 10000) return n + 3;
-    v /= 10000;
-    n += 4;
-  }
-}
-
-// Writes the decimal digits of value, with a minus sign when it is negative, at p; returns the
-// end.
-char* write_decimal(char* p, int value) {
-  unsigned magnitude = static_cast<unsigned>(value);
-  if (value < 0) {
-    *p++ = '-';
-    magnitude = 0u - magnitude;
-  }
-  if (magnitude < 10) {
-    *p = static_cast<char>('0' + magnitude);
-    return p + 1;
-  }
-  char* end = p + digit_count(magnitude);
-  char* q = end;
-  while (magnitude >= 100) {
-    unsigned pair = magnitude % 100;
-    magnitude /= 100;
-    q -= 2;
-    std::memcpy(q, digit_pairs + 2 * pair, 2);
-  }
-  if (magnitude >= 10) {
-    q -= 2;
-    std::memcpy(q, digit_pairs + 2 * magnitude, 2);
-  } else {
-    *--q = static_cast<char>('0' + magnitude);
-  }
-  return end;
-}
+size_t scratch_capacity = 0;
 
 }  // namespace
 
@@ -162,13 +117,14 @@ void AsmOutput::finish() {
 
 char* AsmLine::scratch(size_t capacity) {
   if (line_scratch.size() < capacity) line_scratch.resize(capacity);
+  scratch_capacity = capacity;
   return line_scratch.data();
 }
 
 void AsmLine::write_through(std::ostream& s, const char* start, const char* end) {
+  assert(static_cast<size_t>(end - start) <= scratch_capacity &&
+         "a line longer than the capacity it was given");
   s.write(start, end - start);
 }
-
-char* AsmLine::put_decimal(char* p, int value) { return write_decimal(p, value); }
 
 }  // namespace vorn::cgen

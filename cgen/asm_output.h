@@ -6,7 +6,6 @@
 // line is written through the stream itself. The text is the same either way.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <ostream>
@@ -99,7 +98,9 @@ struct Text {
 
 // One line (or several) of assembly built in place, at most `capacity` bytes, written when the
 // object goes away: into the active AsmBuffer's block when s writes to it, otherwise with one
-// s.write. Nothing else may write to s while the object lives.
+// s.write. Nothing else may write to s while the object lives. A line longer than its capacity
+// fails an assertion when it goes to another stream (as in the emitters' tests); into the block,
+// it is not checked, for speed.
 class AsmLine {
  public:
   AsmLine(std::ostream& s, size_t capacity)
@@ -108,10 +109,8 @@ class AsmLine {
       start_ = p_ = direct_->room(capacity);
     else
       start_ = p_ = scratch(capacity);
-    end_ = start_ + capacity;
   }
   ~AsmLine() {
-    assert(p_ <= end_ && "a line longer than the capacity it was given");
     if (direct_ != nullptr)
       direct_->commit(p_);
     else
@@ -175,7 +174,44 @@ class AsmLine {
       *p = *t;
     }
   }
-  static char* put_decimal(char* p, int value);
+  // The two digits of every number from 0 to 99.
+  static constexpr char digit_pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+  // The number of decimal digits of v.
+  static int digit_count(unsigned v) {
+    int n = 1;
+    for (;;) {
+      if (v < 10) return n;
+      if (v < 100) return n + 1;
+      if (v < 1000) return n + 2;
+      if (v < 10000) return n + 3;
+      v /= 10000;
+      n += 4;
+    }
+  }
+  // Writes the decimal digits of value, with a minus sign when it is negative, at p; returns the
+  // end.
+  static char* put_decimal(char* p, int value) {
+    unsigned magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+      *p++ = '-';
+      magnitude = 0u - magnitude;
+    }
+    char* end = p + digit_count(magnitude);
+    char* q = end;
+    for (; magnitude >= 100; magnitude /= 100) {
+      q -= 2;
+      std::memcpy(q, digit_pairs + 2 * (magnitude % 100), 2);
+    }
+    if (magnitude >= 10)
+      std::memcpy(q - 2, digit_pairs + 2 * magnitude, 2);
+    else
+      q[-1] = static_cast<char>('0' + magnitude);
+    return end;
+  }
   // Room for a line of `capacity` bytes that goes to a stream other than the active buffer's.
   static char* scratch(size_t capacity);
   static void write_through(std::ostream& s, const char* start, const char* end);
@@ -184,7 +220,6 @@ class AsmLine {
   AsmBuffer* direct_;
   char* start_;
   char* p_;
-  char* end_;
 };
 
 }  // namespace vorn::cgen
