@@ -425,58 +425,53 @@ void byte_mode(std::ostream& s) {
 
 namespace {
 
-bool is_plain_ascii(unsigned char c) { return c >= 32 && c <= 127; }
+// Whether byte c of a string goes into an .ascii directive as it is.
+bool is_unescaped_ascii(unsigned char c) { return c >= 32 && c <= 127 && c != '"' && c != '\\'; }
 
-// The text of a string body, built in line: the mode switches of ascii_mode and byte_mode on a
-// mode flag of its own.
-class StringBody {
- public:
-  explicit StringBody(AsmLine& line) : line_(line) {}
-
-  void ascii() {
-    if (!in_ascii_) line_.lit("\t.ascii\t\"");
-    in_ascii_ = true;
+// The escape that stands for c in an .ascii directive, or null when c has none there.
+const char* ascii_escape(unsigned char c) {
+  switch (c) {
+    case '\n': return "\\n";
+    case '\t': return "\\t";
+    case '"': return "\\\"";
+    default: return nullptr;
   }
-  void bytes() {
-    if (in_ascii_) line_.lit("\"\n");
-    in_ascii_ = false;
-  }
-  // Writes one byte of the string in the mode it needs.
-  void put(unsigned char c) {
-    switch (c) {
-      case '\n': ascii(); line_.lit("\\n"); return;
-      case '\t': ascii(); line_.lit("\\t"); return;
-      case '"': ascii(); line_.lit("\\\""); return;
-      case '\\': bytes(); line_.lit("\t.byte\t92\n"); return;
-      default: break;
-    }
-    if (is_plain_ascii(c)) {
-      ascii();
-      line_.put(static_cast<char>(c));
-      return;
-    }
-    bytes();
-    line_.lit("\t.byte\t").number(c).put('\n');
-  }
+}
 
- private:
-  AsmLine& line_;
-  bool in_ascii_ = false;
-};
+// Writes the run of unescaped bytes that starts at p into the open .ascii directive, in one
+// piece; returns where the run ends.
+const unsigned char* write_unescaped_run(const unsigned char* p, std::ostream& s) {
+  const unsigned char* end = p;
+  while (is_unescaped_ascii(*end)) ++end;
+  size_t length = static_cast<size_t>(end - p);
+  AsmLine(s, length).put(reinterpret_cast<const char*>(p), length);
+  return end;
+}
 
-// The most bytes that one byte of a string body takes: "\"\n\t.byte\t255\n" after an open
-// .ascii directive, or "\t.ascii\t\"\\n" before an escape.
-constexpr size_t string_byte_size = 13;
+// Writes byte c of a string, other than an unescaped one, in the mode it needs.
+void write_string_byte(unsigned char c, std::ostream& s) {
+  if (const char* escape = ascii_escape(c)) {
+    ascii_mode(s);
+    AsmLine(s, 2).put(escape, 2);
+    return;
+  }
+  byte_mode(s);
+  AsmLine(s, AsmLine::int_size + 8).lit("\t.byte\t").number(c).put('\n');
+}
 
 }  // namespace
 
 void emit_string_constant(std::ostream& s, const char* text) {
   ascii = 0;
-  size_t length = std::strlen(text);
-  AsmLine line(s, string_byte_size * length + 16);
-  StringBody body(line);
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    body.put(*p);
-  body.bytes();
-  line.lit("\t.byte\t0\t\n");
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    if (!is_unescaped_ascii(*p)) {
+      write_string_byte(*p++, s);
+      continue;
+    }
+    ascii_mode(s);
+    p = write_unescaped_run(p, s);
+  }
+  byte_mode(s);
+  AsmLine(s, 10).lit("\t.byte\t0\t\n");
 }
