@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "compiler/compile.h"
+#include "compiler/file_descriptors.h"
 #include "driver/handle_flags.h"
 #include "semant/semant.h"
 
@@ -55,7 +56,7 @@ class FdBuffer : public std::streambuf {
   }
   int sync() override {
     size_t n = static_cast<size_t>(pptr() - pbase());
-    if (n != 0 && !write_all(fd_, pbase(), n)) return -1;
+    if (n != 0 && !vorn::compiler::write_all(fd_, pbase(), n)) return -1;
     written_ += static_cast<long long>(n);
     setp(block_.data(), block_.data() + block_.size());
     return 0;

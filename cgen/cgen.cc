@@ -23,10 +23,20 @@
 #include <utility>
 #include <vector>
 
+#include "cgen/asm_output.h"
+#include "cgen/branch_reach.h"
 #include "cgen/line_marks.h"
+#include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
+
+using vorn::cgen::AsmBuffer;
+using vorn::cgen::AsmLine;
+using vorn::cgen::AsmOutput;
+using vorn::cgen::far_branch_targets;
+using vorn::cgen::set_long_branch_labels;
+namespace runtime_names = vorn::cgen::runtime_names;
 
 BoolConst falsebool(0);
 BoolConst truebool(1);
@@ -125,7 +135,7 @@ void StringEntry::code_def(std::ostream& s, int stringclasstag) {
   emit_word("String_dispTab", s);
   emit_word_numbered("int_const", length_constant->get_index(), s);
   emit_string_constant(s, text);
-  AsmLine(s, 8).lit("\t.align\t2\n");
+  AsmLine(s, 10).lit("\t.align\t2\n");
 }
 
 void IntEntry::code_ref(std::ostream& s) {
@@ -503,7 +513,7 @@ void CgenClassTable::code() {
 }
 
 void CgenClassTable::code_global_data() {
-  AsmLine(stream, 16).lit("\t.data\n\t.align\t2\n");
+  AsmLine(stream, 17).lit("\t.data\n\t.align\t2\n");
   for (const char* label : runtime_names::global_data_labels) emit_globl(label, stream);
   emit_label_line(runtime_names::int_tag, stream);
   emit_word(tag_of(Int), stream);

@@ -1,25 +1,23 @@
 // Assembly emission: instructions, label references, data directives and string-constant bodies.
 #include "cgen/cgen_supp.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "cgen/branch_reach.h"
 #include "cgen/cgen.h"
 #include "cgen/line_marks.h"
+#include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
+
+using vorn::cgen::AsmLine;
+using vorn::cgen::Text;
+namespace runtime_names = vorn::cgen::runtime_names;
 
 namespace {
 
 constexpr int word_size = 4;
-
-// The block of an AsmBuffer; large enough that the downstream buffer is called seldom.
-constexpr size_t asm_block_size = 256 * 1024;
 
 // 1 while an .ascii directive is open in the string-constant writer.
 int ascii = 0;
@@ -30,54 +28,6 @@ bool same_register(const char* a, const char* b) {
   for (; *a != 0 && *a == *b; ++a, ++b) {
   }
   return *a == *b;
-}
-
-// The two digits of every number from 0 to 99.
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The number of decimal digits of v.
-int digit_count(unsigned v) {
-  int n = 1;
-  for (;;) {
-    if (v < 10) return n;
-    if (v < 100) return n + 1;
-    if (v < 1000) return n + 2;
-    if (v < 10000) return n + 3;
-    v /= 10000;
-    n += 4;
-  }
-}
-
-// Writes the decimal digits of value, with a minus sign when it is negative, at p; returns the
-// end.
-char* put_decimal(char* p, int value) {
-  unsigned magnitude = static_cast<unsigned>(value);
-  if (value < 0) {
-    *p++ = '-';
-    magnitude = 0u - magnitude;
-  }
-  if (magnitude < 10) {
-    *p = static_cast<char>('0' + magnitude);
-    return p + 1;
-  }
-  char* end = p + digit_count(magnitude);
-  char* q = end;
-  while (magnitude >= 100) {
-    unsigned pair = magnitude % 100;
-    magnitude /= 100;
-    q -= 2;
-    std::memcpy(q, digit_pairs + 2 * pair, 2);
-  }
-  if (magnitude >= 10) {
-    q -= 2;
-    std::memcpy(q, digit_pairs + 2 * magnitude, 2);
-  } else {
-    *--q = static_cast<char>('0' + magnitude);
-  }
-  return end;
 }
 
 // "{opening}{a} {b} {c}\n", opening being "\t{mnemonic}\t" and the operands registers or other
@@ -120,11 +70,7 @@ void emit_marked_jal(const char (&routine)[N], std::ostream& s) {
   line_marks::after_call(s);
 }
 
-// Labels reached with a jump, and the number of the next skip label.
-std::set<int> long_branch_labels;
-int skip_labels = 0;
-
-bool reached_by_jump(int n) { return !long_branch_labels.empty() && long_branch_labels.count(n); }
+using vorn::cgen::reached_by_jump;
 
 void emit_jump(int n, std::ostream& s) {
   AsmLine(s, AsmLine::int_size + 10).lit("\tj\tlabel").number(n).put('\n');
@@ -133,7 +79,7 @@ void emit_jump(int n, std::ostream& s) {
 // The opposite branch over a jump to label n: "\t{opposite}\t{a} [{b} ]skip{k}", "\tj\tlabel{n}"
 // and "skip{k}:".
 void emit_branch_around_jump(Text opposite, Text a, const char* b, int n, std::ostream& s) {
-  int k = skip_labels++;
+  int k = vorn::cgen::next_skip_label();
   {
     Text second(b != nullptr ? b : "");
     AsmLine line(s, opposite.size + a.size + second.size + AsmLine::int_size + 12);
@@ -197,122 +143,6 @@ void emit_class_label_ref(Symbol classname, const char* suffix, std::ostream& s)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The output path.
-
-AsmBuffer* AsmBuffer::active = nullptr;
-
-AsmBuffer::AsmBuffer(std::streambuf* downstream)
-    : downstream_(downstream), block_(new char[asm_block_size]), size_(asm_block_size) {
-  setp(block_, block_ + size_);
-}
-
-AsmBuffer::~AsmBuffer() { delete[] block_; }
-
-bool AsmBuffer::flush_pending() {
-  if (downstream_ == nullptr) return !failed_;
-  std::streamsize n = pptr() - pbase();
-  if (n != 0 && !failed_ && downstream_->sputn(pbase(), n) != n) failed_ = true;
-  setp(block_, block_ + size_);
-  return !failed_;
-}
-
-// Empties the block; a request larger than the block gets a larger block. Without a downstream
-// buffer, the block grows and keeps its text.
-void AsmBuffer::make_room(size_t n) {
-  if (downstream_ == nullptr) {
-    size_t used = static_cast<size_t>(pptr() - pbase());
-    size_t size = std::max(2 * size_, used + n);
-    char* block = new char[size];
-    std::memcpy(block, block_, used);
-    delete[] block_;
-    block_ = block;
-    size_ = size;
-    setp(block_, block_ + size_);
-    pbump(static_cast<int>(used));
-    return;
-  }
-  flush_pending();
-  if (n <= size_) return;
-  delete[] block_;
-  size_ = n;
-  block_ = new char[size_];
-  setp(block_, block_ + size_);
-}
-
-AsmBuffer::int_type AsmBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  *room(1) = traits_type::to_char_type(c);
-  pbump(1);
-  return c;
-}
-
-std::streamsize AsmBuffer::xsputn(const char* s, std::streamsize n) {
-  if (n <= 0) return 0;
-  size_t size = static_cast<size_t>(n);
-  if (size > size_ && downstream_ != nullptr) {
-    flush_pending();
-    if (!failed_ && downstream_->sputn(s, n) != n) failed_ = true;
-    return n;
-  }
-  std::memcpy(room(size), s, size);
-  pbump(static_cast<int>(n));
-  return n;
-}
-
-int AsmBuffer::sync() {
-  bool ok = flush_pending();
-  if (downstream_ == nullptr) return 0;
-  return downstream_->pubsync() == 0 && ok ? 0 : -1;
-}
-
-AsmOutput::AsmOutput(std::ostream& s) : stream_(s) {
-  if (!s.good() || s.rdbuf() == nullptr) return;
-  buffer_ = new AsmBuffer(s.rdbuf());
-  s.rdbuf(buffer_);
-  outer_ = AsmBuffer::active;
-  AsmBuffer::active = buffer_;
-}
-
-AsmOutput::~AsmOutput() {
-  if (buffer_ == nullptr) return;
-  std::ios::iostate state = stream_.rdstate();
-  stream_.rdbuf(buffer_->downstream());
-  stream_.clear(state);
-  AsmBuffer::active = outer_;
-  delete buffer_;
-}
-
-void AsmOutput::finish() {
-  if (buffer_ == nullptr) return;
-  bool ok = buffer_->flush_pending();
-  std::ios::iostate state = stream_.rdstate();
-  stream_.rdbuf(buffer_->downstream());
-  AsmBuffer::active = outer_;
-  delete buffer_;
-  buffer_ = nullptr;
-  stream_.clear(state);
-  if (!ok) stream_.setstate(std::ios::badbit);
-}
-
-namespace {
-
-// The lines that go to other streams than the active buffer's are built here; one at a time.
-std::vector<char> line_scratch(256);
-
-}  // namespace
-
-char* AsmLine::scratch(size_t capacity) {
-  if (line_scratch.size() < capacity) line_scratch.resize(capacity);
-  return line_scratch.data();
-}
-
-void AsmLine::write_through(std::ostream& s, const char* start, const char* end) {
-  s.write(start, end - start);
-}
-
-char* AsmLine::put_decimal(char* p, int value) { return ::put_decimal(p, value); }
 
 // ---------------------------------------------------------------------------------------------
 // Instructions.
@@ -427,7 +257,7 @@ void emit_jalr(const char* reg, std::ostream& s) {
   line_marks::after_call(s);
 }
 
-void emit_return(std::ostream& s) { AsmLine(s, 8).lit("\tjr\t$ra\t\n"); }
+void emit_return(std::ostream& s) { AsmLine(s, 9).lit("\tjr\t$ra\t\n"); }
 
 void emit_copy(std::ostream& s) { emit_marked_jal(runtime_names::object_copy, s); }
 
@@ -448,8 +278,6 @@ void emit_init(Symbol classname, std::ostream& s) {
 }
 
 void emit_label_def(int n, std::ostream& s) { emit_numbered_label_def("label", n, s); }
-
-void set_long_branch_labels(const std::set<int>& labels) { long_branch_labels = labels; }
 
 void emit_beqz(const char* reg, int n, std::ostream& s) {
   if (reached_by_jump(n)) return emit_branch_around_jump("bnez", reg, nullptr, n, s);
@@ -572,74 +400,12 @@ void emit_partial_word(std::ostream& s) { AsmLine(s, 7).lit("\t.word\t"); }
 
 void emit_globl(const char* label, std::ostream& s) {
   Text l(label);
-  AsmLine(s, l.size + 8).lit("\t.globl\t").put(l).put('\n');
+  AsmLine(s, l.size + 9).lit("\t.globl\t").put(l).put('\n');
 }
 
 void emit_label_line(const char* label, std::ostream& s) {
   Text l(label);
   AsmLine(s, l.size + 2).put(l).lit(":\n");
-}
-
-// ---------------------------------------------------------------------------------------------
-// The reach of branches.
-
-namespace {
-
-// The most machine instructions one line of the given mnemonic assembles to, in SPIM or in GNU
-// as for any MIPS32 target: pseudo-instructions expanded, an immediate loaded first, a nop in
-// every delay slot and after every load. Each such line has at least as many bytes.
-int instruction_bound(std::string_view mnemonic) {
-  static const std::unordered_map<std::string_view, int> bounds = {
-      {"move", 1}, {"addu", 1}, {"add", 1},  {"sub", 1},  {"neg", 1},  {"sll", 1},
-      {"addiu", 1}, {"sw", 1},  {"lw", 2},   {"la", 2},   {"li", 2},   {"mul", 3},
-      {"div", 12}, {"jal", 2},  {"jalr", 2}, {"jr", 2},   {"j", 2},    {"b", 2},
-      {"beqz", 2}, {"bnez", 2}, {"beq", 2},  {"bne", 2},  {"blt", 5},  {"ble", 5},
-      {"bgt", 5},  {"bge", 5}};
-  auto found = bounds.find(mnemonic);
-  return found == bounds.end() ? 4 : found->second;
-}
-
-// The n of "label{n}", or -1 when text is not such a label.
-int label_number(std::string_view text) {
-  if (text.size() <= 5 || text.substr(0, 5) != "label") return -1;
-  int n = 0;
-  for (char c : text.substr(5)) {
-    if (c < '0' || c > '9' || n > 100000000) return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-}  // namespace
-
-std::vector<int> far_branch_targets(std::string_view text) {
-  std::vector<int> far;
-  if (static_cast<long>(text.size()) <= max_branch_reach) return far;
-  std::unordered_map<int, long> label_at;           // label number -> instruction count there
-  std::vector<std::pair<long, int>> branches;        // instruction count, label number
-  long count = 0;
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] != '\t') {
-      int n = label_number(line.substr(0, line.size() - 1));
-      if (line.back() == ':' && n >= 0) label_at[n] = count;
-      continue;
-    }
-    size_t tab = line.find('\t', 1);
-    std::string_view mnemonic = line.substr(1, tab == std::string_view::npos ? line.npos : tab - 1);
-    int target = label_number(line.substr(line.find_last_of(" \t") + 1));
-    if (target >= 0 && !mnemonic.empty() && mnemonic[0] == 'b') branches.emplace_back(count, target);
-    count += instruction_bound(mnemonic);
-  }
-  for (const auto& [at, n] : branches) {
-    auto found = label_at.find(n);
-    if (found != label_at.end() && std::labs(found->second - at) > max_branch_reach)
-      far.push_back(n);
-  }
-  return far;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,58 +425,53 @@ void byte_mode(std::ostream& s) {
 
 namespace {
 
-bool is_plain_ascii(unsigned char c) { return c >= 32 && c <= 127; }
+// Whether byte c of a string goes into an .ascii directive as it is.
+bool is_unescaped_ascii(unsigned char c) { return c >= 32 && c <= 127 && c != '"' && c != '\\'; }
 
-// The text of a string body, built in line: the mode switches of ascii_mode and byte_mode on a
-// mode flag of its own.
-class StringBody {
- public:
-  explicit StringBody(AsmLine& line) : line_(line) {}
-
-  void ascii() {
-    if (!in_ascii_) line_.lit("\t.ascii\t\"");
-    in_ascii_ = true;
+// The escape that stands for c in an .ascii directive, or null when c has none there.
+const char* ascii_escape(unsigned char c) {
+  switch (c) {
+    case '\n': return "\\n";
+    case '\t': return "\\t";
+    case '"': return "\\\"";
+    default: return nullptr;
   }
-  void bytes() {
-    if (in_ascii_) line_.lit("\"\n");
-    in_ascii_ = false;
-  }
-  // Writes one byte of the string in the mode it needs.
-  void put(unsigned char c) {
-    switch (c) {
-      case '\n': ascii(); line_.lit("\\n"); return;
-      case '\t': ascii(); line_.lit("\\t"); return;
-      case '"': ascii(); line_.lit("\\\""); return;
-      case '\\': bytes(); line_.lit("\t.byte\t92\n"); return;
-      default: break;
-    }
-    if (is_plain_ascii(c)) {
-      ascii();
-      line_.put(static_cast<char>(c));
-      return;
-    }
-    bytes();
-    line_.lit("\t.byte\t").number(c).put('\n');
-  }
+}
 
- private:
-  AsmLine& line_;
-  bool in_ascii_ = false;
-};
+// Writes the run of unescaped bytes that starts at p into the open .ascii directive, in one
+// piece; returns where the run ends.
+const unsigned char* write_unescaped_run(const unsigned char* p, std::ostream& s) {
+  const unsigned char* end = p;
+  while (is_unescaped_ascii(*end)) ++end;
+  size_t length = static_cast<size_t>(end - p);
+  AsmLine(s, length).put(reinterpret_cast<const char*>(p), length);
+  return end;
+}
 
-// The most bytes that one byte of a string body takes: "\"\n\t.byte\t255\n" after an open
-// .ascii directive, or "\t.ascii\t\"\\n" before an escape.
-constexpr size_t string_byte_size = 13;
+// Writes byte c of a string, other than an unescaped one, in the mode it needs.
+void write_string_byte(unsigned char c, std::ostream& s) {
+  if (const char* escape = ascii_escape(c)) {
+    ascii_mode(s);
+    AsmLine(s, 2).put(escape, 2);
+    return;
+  }
+  byte_mode(s);
+  AsmLine(s, AsmLine::int_size + 8).lit("\t.byte\t").number(c).put('\n');
+}
 
 }  // namespace
 
 void emit_string_constant(std::ostream& s, const char* text) {
   ascii = 0;
-  size_t length = std::strlen(text);
-  AsmLine line(s, string_byte_size * length + 16);
-  StringBody body(line);
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    body.put(*p);
-  body.bytes();
-  line.lit("\t.byte\t0\t\n");
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    if (!is_unescaped_ascii(*p)) {
+      write_string_byte(*p++, s);
+      continue;
+    }
+    ascii_mode(s);
+    p = write_unescaped_run(p, s);
+  }
+  byte_mode(s);
+  AsmLine(s, 10).lit("\t.byte\t0\t\n");
 }

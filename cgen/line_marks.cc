@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cgen/asm_output.h"
 #include "cgen/cgen_supp.h"
+#include "cgen/runtime_names.h"
 
 bool cgen_line_marks = false;
 
@@ -100,8 +102,8 @@ void end_program(std::ostream& s) {
 }
 
 void write_line_table(std::ostream& s) {
-  AsmLine(s, 16).lit("\t.data\n\t.align\t2\n");
-  emit_word(runtime_names::line_table_magic, s);
+  vorn::cgen::AsmLine(s, 17).lit("\t.data\n\t.align\t2\n");
+  emit_word(vorn::cgen::runtime_names::line_table_magic, s);
   emit_word(static_cast<int>(bodies.size()), s);
   emit_word(static_cast<int>(mark_lines.size()), s);
   emit_word("_lend", s);

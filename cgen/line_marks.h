@@ -9,7 +9,7 @@
 //
 // The table is data, in this order (every address a label, every text NUL-terminated):
 //
-//   word  runtime_names::line_table_magic
+//   word  vorn::cgen::runtime_names::line_table_magic
 //   word  B, the number of bodies, then M, the number of marks
 //   word  the end of the program's code (the label line_marks::end_program writes)
 //   word  the bodies: B records, in the order of their code, of five words each:

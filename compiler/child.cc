@@ -1,10 +1,9 @@
-// The programs vornc starts and the unnamed files they work on: see child.h.
+// The programs vornc starts: see child.h.
 #include "compiler/child.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,15 +15,14 @@
 #include <iostream>
 #include <vector>
 
-#include "compiler/compile.h"
+#include "compiler/file_descriptors.h"
+
+using vorn::compiler::private_descriptor;
 
 namespace {
 
 // How much of a child's captured output is kept.
 const size_t kept_output_bytes = 8192;
-
-// The lowest number of the descriptors vornc opens for itself, above those it hands to children.
-const int first_private_fd = 10;
 
 // The signals passed on to the child.
 const int forwarded_signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -53,14 +51,6 @@ sigset_t forwarded_set() {
   sigemptyset(&set);
   for (int signal_number : forwarded_signals) sigaddset(&set, signal_number);
   return set;
-}
-
-// Moves fd to a number of at least first_private_fd, closed on exec. Returns it, or -1.
-int move_high(int fd) {
-  if (fd < 0) return -1;
-  int high = fcntl(fd, F_DUPFD_CLOEXEC, first_private_fd);
-  close(fd);
-  return high;
 }
 
 void close_fd(int& fd) {
@@ -167,8 +157,8 @@ int wait_for(pid_t pid) {
 bool open_pipe(int& read_end, int& write_end) {
   int ends[2];
   if (pipe(ends) != 0) return false;
-  read_end = move_high(ends[0]);
-  write_end = move_high(ends[1]);
+  read_end = private_descriptor(ends[0]);
+  write_end = private_descriptor(ends[1]);
   return read_end >= 0 && write_end >= 0;
 }
 
@@ -244,45 +234,6 @@ int status_of_child(const std::string& program, int wait_status) {
     std::cerr << "vornc: " << program << " was stopped by signal " << signal_number << " ("
               << strsignal(signal_number) << ")\n";
   return 128 + signal_number;
-}
-
-int unnamed_file(const std::string& purpose) {
-  int fd = memfd_create("vornc", MFD_CLOEXEC);
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  if (fd < 0) fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::string path = dir + "/vornc-XXXXXX";
-    fd = mkostemp(&path[0], O_CLOEXEC);
-    if (fd >= 0) unlink(path.c_str());
-  }
-  fd = move_high(fd);
-  if (fd < 0)
-    std::cerr << "vornc: cannot create a file for " << purpose << ": " << std::strerror(errno)
-              << '\n';
-  return fd;
-}
-
-bool write_unnamed(int fd, const std::string& text, const std::string& purpose) {
-  if (lseek(fd, 0, SEEK_SET) == 0 && ftruncate(fd, 0) == 0 &&
-      write_all(fd, text.data(), text.size()))
-    return true;
-  std::cerr << "vornc: cannot write " << purpose << ": " << std::strerror(errno) << '\n';
-  return false;
-}
-
-bool read_unnamed(int fd, std::string& contents) {
-  contents.clear();
-  char block[65536];
-  off_t at = 0;
-  for (;;) {
-    ssize_t n = pread(fd, block, sizeof block, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    contents.append(block, static_cast<size_t>(n));
-    at += n;
-  }
 }
 
 std::string child_path(int fd) { return "/dev/fd/" + std::to_string(fd); }

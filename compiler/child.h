@@ -1,12 +1,11 @@
 // The programs vornc starts to assemble, link and run a compiled program: the assembler, the
-// linker and the engines (qemu-mipsel, SPIM), and the unnamed files they work on.
+// linker and the engines (qemu-mipsel, SPIM).
 //
 // A child process is started from an argument vector (no shell) and never outlives vornc: it gets
 // SIGKILL when vornc dies (a parent-death signal), and while it runs, SIGINT, SIGTERM and SIGHUP
 // that reach vornc are passed on to it. A run stopped by such a signal ends vornc with status
-// 128 + the signal's number. The files are unnamed (memfd_create, else O_TMPFILE, else a file
-// unlinked at once), so none is left behind however vornc ends; a child reaches one through
-// /dev/fd/N, a descriptor it is given.
+// 128 + the signal's number. The files a child works on are unnamed (compiler/file_descriptors.h);
+// it reaches one through /dev/fd/N, a descriptor it is given.
 #pragma once
 
 #include <string>
@@ -49,16 +48,6 @@ int stop_signal();
 // it. A signal other than the ones vornc passed on and SIGPIPE (a closed output) is reported on
 // the error stream first, naming the program.
 int status_of_child(const std::string& program, int wait_status);
-
-// A new unnamed file, open for reading and writing, closed on exec; -1 after a message naming
-// what it was for.
-int unnamed_file(const std::string& purpose);
-
-// Writes text to fd from its start; false after a message naming what it was for.
-bool write_unnamed(int fd, const std::string& text, const std::string& purpose);
-
-// The whole contents of fd, read from its start; false on a read error.
-bool read_unnamed(int fd, std::string& contents);
 
 // The path through which a child opens its descriptor fd.
 std::string child_path(int fd);

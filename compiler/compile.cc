@@ -212,17 +212,6 @@ Program parse_sources(const std::vector<std::string>& files, std::ostream& error
   return error_count == 0 ? parser.program() : nullptr;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool int_constants_fit(std::ostream& errors) {
   for (const Diagnostic& d : oversized_constants()) report(errors, d);
   return oversized_constants().empty();

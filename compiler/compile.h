@@ -52,9 +52,6 @@ class SourcePlaces;
 Program parse_sources(const std::vector<std::string>& files, std::ostream& errors,
                       vorn::tree::SourcePlaces* places = nullptr);
 
-// Writes size bytes from data to fd, resuming after interruptions; false on any write error.
-bool write_all(int fd, const char* data, size_t size);
-
 // Reports on `errors` each integer constant of the program above 2147483647, which no Int
 // holds (the assembler would keep only some of its bits); false after any.
 bool int_constants_fit(std::ostream& errors);

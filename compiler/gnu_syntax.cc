@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "compiler/asm_line.h"
+#include "cgen/asm_text.h"
 
-using vorn::compiler::AsmLine;
-using vorn::compiler::cut_line;
-using vorn::compiler::for_each_line;
+using vorn::cgen::cut_line;
+using vorn::cgen::for_each_line;
+using vorn::cgen::LineParts;
 
 namespace {
 
@@ -40,21 +40,23 @@ void append_operand(std::string_view operand, std::string& out) {
 
 // Appends a statement in the GNU assembler's syntax: the mnemonic or directive, a tab, the
 // operands separated by ", ", and the comment, if any.
-void append_statement(const AsmLine& line, std::string& out) {
+void append_statement(const LineParts& line, std::string& out) {
   std::string_view mnemonic = line.word;
   if (mnemonic == "addiu" && line.operands.size() == 3 && is_wide_immediate(line.operands[2]))
     mnemonic = "addu";
   out.append(mnemonic);
-  for (size_t i = 0; i < line.operands.size(); ++i) {
-    out.append(i == 0 ? "\t" : ", ");
-    append_operand(line.operands[i], out);
+  const char* separator = "\t";
+  for (std::string_view operand : line.operands) {
+    out.append(separator);
+    append_operand(operand, out);
+    separator = ", ";
   }
   if (!line.comment.empty()) out.append("\t").append(line.comment);
 }
 
 // Appends one line in the GNU assembler's syntax.
 void append_line(std::string_view text, std::string& out) {
-  AsmLine line = cut_line(text);
+  LineParts line = cut_line(text);
   if (!line.is_instruction() && !takes_numbers(line.word)) {
     out.append(text);
     return;

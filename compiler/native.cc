@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "compiler/child.h"
+#include "compiler/file_descriptors.h"
 #include "compiler/gnu_syntax.h"
+
+using vorn::compiler::unnamed_file;
+using vorn::compiler::write_unnamed;
 
 namespace {
 

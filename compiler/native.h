@@ -4,7 +4,7 @@
 //
 // The program's assembly, with the runtime's Linux layer and shared part before it, is turned
 // into the GNU assembler's syntax in memory (compiler/gnu_syntax.h), assembled, and linked; the
-// assembly, the object and the executable are unnamed files (compiler/child.h).
+// assembly, the object and the executable are unnamed files (compiler/file_descriptors.h).
 #pragma once
 
 #include <string>

@@ -15,7 +15,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "compiler/compile.h"
+#include "compiler/file_descriptors.h"
+
+using vorn::compiler::write_all;
 
 namespace {
 

@@ -10,12 +10,17 @@
 #include <cstring>
 #include <iostream>
 
-#include "compiler/asm_line.h"
+#include "cgen/asm_text.h"
+#include "cgen/expansion.h"
 #include "compiler/child.h"
+#include "compiler/file_descriptors.h"
 
-using vorn::compiler::AsmLine;
-using vorn::compiler::cut_line;
-using vorn::compiler::for_each_line;
+using vorn::cgen::cut_line;
+using vorn::cgen::for_each_line;
+using vorn::cgen::instruction_bound;
+using vorn::cgen::LineParts;
+using vorn::compiler::unnamed_file;
+using vorn::compiler::write_unnamed;
 
 namespace {
 
@@ -28,15 +33,12 @@ const int program_output = 3;
 const int program_errors = 4;
 const int program_file = 5;
 
-// The most machine instructions one line of SPIM's pseudo-instructions becomes (div).
-const unsigned long instructions_per_line = 4;
-
 // Where SPIM's static data start in its data segment, and room to spare on top of every size.
 const unsigned long data_start = 65536;
 const unsigned long slack = 65536;
 
 // The bytes one data directive takes at most (alignment padding included).
-unsigned long data_bytes(const AsmLine& line) {
+unsigned long data_bytes(const LineParts& line) {
   std::string_view word = line.word;
   if (word == ".ascii" || word == ".asciiz") return line.statement.size() + 1;
   if (word == ".space" && !line.operands.empty())
@@ -76,7 +78,7 @@ int run_status(int status, const std::string& spim_output) {
 }
 
 // The lines that stand for "\tdiv\t{rd} {rs} {rt}", numbered n.
-std::string checked_division(const AsmLine& line, int n) {
+std::string checked_division(const LineParts& line, int n) {
   std::string rd(line.operands[0]), rs(line.operands[1]), rt(line.operands[2]);
   std::string any = "_spim_div" + std::to_string(n), done = any + "_done";
   return "\tbne\t" + rt + " -1 " + any + "\n\tneg\t" + rd + " " + rs + "\n\tb\t" + done + "\n" +
@@ -86,17 +88,17 @@ std::string checked_division(const AsmLine& line, int n) {
 }  // namespace
 
 SpimSegments spim_segments(const std::string& text, unsigned long heap_limit) {
-  unsigned long instructions = 0, data = 0;
+  unsigned long instructions = 0, data = 0;  // instructions at the most they can become
   bool in_text = true;
   for_each_line(text, [&](std::string_view text_line) {
-    AsmLine line = cut_line(text_line);
+    LineParts line = cut_line(text_line);
     if (line.word == ".text" || line.word == ".ktext") in_text = true;
     if (line.word == ".data" || line.word == ".kdata") in_text = false;
-    if (line.is_instruction()) ++instructions;
+    if (line.is_instruction()) instructions += instruction_bound(line);
     if (!in_text) data += data_bytes(line);
   });
   SpimSegments segments;
-  segments.text = instructions * instructions_per_line * 4 + slack;
+  segments.text = instructions * 4 + slack;
   segments.data = data_start + data + slack;
   segments.data_limit = segments.data + heap_limit + slack;
   return segments;
@@ -107,7 +109,7 @@ std::string with_checked_divisions(const std::string& program) {
   out.reserve(program.size());
   int n = 0;
   for_each_line(program, [&](std::string_view text_line) {
-    AsmLine line = cut_line(text_line);
+    LineParts line = cut_line(text_line);
     if (line.word == "div" && line.operands.size() == 3 && line.label.empty())
       out += checked_division(line, n++);
     else

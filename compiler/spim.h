@@ -12,7 +12,7 @@
 
 // The sizes of SPIM's memory segments for a whole program file.
 struct SpimSegments {
-  unsigned long text = 0;        // -stext: every instruction, pseudo-instructions expanded
+  unsigned long text = 0;        // -stext: every instruction, expanded (cgen/expansion.h)
   unsigned long data = 0;        // -sdata: the static data and the 64 KB before them
   unsigned long data_limit = 0;  // -ldata: the static data and the largest heap
 };

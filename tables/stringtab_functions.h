@@ -97,7 +97,7 @@ void StringTable<Elem>::insert_in_index(const Bucket& bucket) {
 // Doubles the hash index.
 template <class Elem>
 void StringTable<Elem>::grow_index() {
-  std::vector<Bucket, TableAllocator<Bucket>> old_buckets;
+  std::vector<Bucket, vorn::tables::TableAllocator<Bucket>> old_buckets;
   old_buckets.swap(buckets);
   buckets.assign(old_buckets.empty() ? 64 : 2 * old_buckets.size(), Bucket{0, 0});
   for (const Bucket& b : old_buckets)

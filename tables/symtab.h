@@ -5,13 +5,14 @@
 // pointer, shares every existing scope, and later changes to either copy stay invisible to the
 // other. The one cell a table may change is the top of its scope stack while no copy has seen
 // it: a binding then only moves that cell's head, which saves a cell per binding. The cells live
-// in permanent memory (tables/stringtab.h): nothing here is ever freed.
+// in permanent memory (tables/memory.h): nothing here is ever freed.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
+#include "tables/memory.h"
 #include "tables/stringtab.h"
 
 // One binding: the key and the data bound to it. The table never owns the data.
@@ -39,7 +40,7 @@ class SymbolTable {
 
   // Pushes a new, empty innermost scope.
   void enterscope() {
-    set_top(make_permanent<ScopeStack>(nullptr, scopes()), true);
+    set_top(vorn::tables::make_permanent<ScopeStack>(nullptr, scopes()), true);
   }
 
   // Pops the innermost scope; ends the process when there is none.
@@ -52,12 +53,12 @@ class SymbolTable {
   // a copy may hold is replaced, not changed, so copies taken earlier keep what they saw.
   void addid(SYM s, DAT* i) {
     if (!has_scope()) misuse("addid: Can't add a symbol without a scope.");
-    auto* entry = make_permanent<ScopeEntry<SYM, DAT>>(s, i);
-    Scope* innermost = make_permanent<Scope>(entry, scopes()->hd());
+    auto* entry = vorn::tables::make_permanent<ScopeEntry<SYM, DAT>>(s, i);
+    Scope* innermost = vorn::tables::make_permanent<Scope>(entry, scopes()->hd());
     if (top_ & owned)
       scopes()->head = innermost;
     else
-      set_top(make_permanent<ScopeStack>(innermost, scopes()->tl()), true);
+      set_top(vorn::tables::make_permanent<ScopeStack>(innermost, scopes()->tl()), true);
   }
 
   // The data of the newest binding of s in the innermost scope that binds it, or null.

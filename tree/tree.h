@@ -15,6 +15,7 @@
 
 #include "driver/handle_flags.h"
 #include "driver/utilities.h"
+#include "tables/memory.h"
 #include "tables/scope_index.h"
 #include "tables/stringtab.h"
 
@@ -24,9 +25,11 @@ class tree_node {
 
   tree_node() : line_number(curr_lineno) {}
 
-  // Nodes live until the process ends: they come from permanent memory (tables/stringtab.h).
-  static void* operator new(size_t size) { return permanent_allocate(size, alignof(tree_node)); }
-  static void operator delete(void* p) { permanent_release(p); }
+  // Nodes live until the process ends: they come from permanent memory (tables/memory.h).
+  static void* operator new(size_t size) {
+    return vorn::tables::permanent_allocate(size, alignof(tree_node));
+  }
+  static void operator delete(void* p) { vorn::tables::permanent_release(p); }
 
   // A deep copy of this node; the new nodes take the current curr_lineno.
   virtual tree_node* copy() = 0;
@@ -150,7 +153,7 @@ class flat_list_node : public list_node<Elem> {
   template <class It, class Convert>
   static flat_list_node* make(It first, int count, Convert convert) {
     size_t bytes = sizeof(flat_list_node) + sizeof(Elem) * static_cast<size_t>(count);
-    void* memory = permanent_allocate(bytes, alignof(flat_list_node));
+    void* memory = vorn::tables::permanent_allocate(bytes, alignof(flat_list_node));
     auto* list = ::new (memory) flat_list_node(count);
     for (int i = 0; i < count; ++i, ++first) list->elements()[i] = convert(*first);
     return list;

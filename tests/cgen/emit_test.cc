@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cgen/asm_output.h"
+#include "cgen/branch_reach.h"
 #include "cgen/cgen.h"
 #include "cgen/cgen_supp.h"
 #include "driver/handle_flags.h"
 
 namespace {
+
+using vorn::cgen::AsmOutput;
+using vorn::cgen::set_long_branch_labels;
 
 struct EmitCase {
   const char* name;
@@ -113,6 +118,34 @@ TEST(Emit, EveryEmitterWritesItsExactText) {
       {"string code_ref", [](std::ostream& s) { hello.code_ref(s); }, "str_const9"},
       {"int code_ref", [](std::ostream& s) { seven.code_ref(s); }, "int_const4"},
       {"bool code_ref", [](std::ostream& s) { falsebool.code_ref(s); }, "bool_const0"},
+      {"word of a number", [](std::ostream& s) { emit_word(-2147483647 - 1, s); },
+       "\t.word\t-2147483648\n"},
+      {"word of a label", [](std::ostream& s) { emit_word("String_dispTab", s); },
+       "\t.word\tString_dispTab\n"},
+      {"partial_word", [](std::ostream& s) { emit_partial_word(s); }, "\t.word\t"},
+      {"globl", [](std::ostream& s) { emit_globl("class_nameTab", s); },
+       "\t.globl\tclass_nameTab\n"},
+      {"label_line", [](std::ostream& s) { emit_label_line("heap_start", s); }, "heap_start:\n"},
+      {"load_class_label",
+       [](std::ostream& s) { emit_load_class_label("$a0", &main_class, "_protObj", s); },
+       "\tla\t$a0 Main_protObj\n"},
+      {"word_class_label", [](std::ostream& s) { emit_word_class_label(&main_class, "_init", s); },
+       "\t.word\tMain_init\n"},
+      {"class_label_def",
+       [](std::ostream& s) { emit_class_label_def(&main_class, "_dispTab", s); },
+       "Main_dispTab:\n"},
+      {"method_label_def",
+       [](std::ostream& s) { emit_method_label_def(&main_class, &method_name, s); }, "Main.f:\n"},
+      {"word_method_ref",
+       [](std::ostream& s) { emit_word_method_ref(&main_class, &method_name, s); },
+       "\t.word\tMain.f\n"},
+      {"word_numbered", [](std::ostream& s) { emit_word_numbered("int_const", 2147483647, s); },
+       "\t.word\tint_const2147483647\n"},
+      {"load_numbered",
+       [](std::ostream& s) { emit_load_numbered("$a0", "str_const", 2147483647, s); },
+       "\tla\t$a0 str_const2147483647\n"},
+      {"numbered_label_def",
+       [](std::ostream& s) { emit_numbered_label_def("bool_const", 1, s); }, "bool_const1:\n"},
   };
   for (const EmitCase& c : cases) {
     EXPECT_EQ(c.expected, emitted(c.emit)) << "emitter: " << c.name;
@@ -200,36 +233,6 @@ TEST(Emit, BranchesToLabelsBeyondReachJump) {
   EXPECT_EQ("\tb\tlabel3\n", emitted([](std::ostream& s) { emit_branch(3, s); }));
 }
 
-// Code of n lines of the given text.
-std::string repeated(const std::string& line, int n) {
-  std::string text;
-  for (int i = 0; i < n; i++) text += line;
-  return text;
-}
-
-// Each line counts at the most machine instructions it can assemble to: 17,000 loads (two
-// each) put a label beyond reach, 17,000 moves (one each) do not.
-TEST(Emit, FindsTheLabelsBeyondTheReachOfTheirBranches) {
-  struct Row {
-    const char* name;
-    std::string text;
-    std::vector<int> far;
-  };
-  const std::string loads = repeated("\tlw\t$a0 0($fp)\n", 17000);
-  const std::string moves = repeated("\tmove\t$a0 $s0\n", 17000);
-  const Row rows[] = {
-      {"forward, near", "\tbeqz\t$t1 label1\n" + moves + "label1:\n", {}},
-      {"forward, far", "\tbeqz\t$t1 label1\n" + loads + "label1:\n", {1}},
-      {"backward, far", "label2:\n" + loads + "\tb\tlabel2\n", {2}},
-      {"two-operand and immediate branches",
-       "\tblt\t$t2 4 label3\n\tble\t$t1 $t2 label4\n" + loads + "label3:\nlabel4:\n", {3, 4}},
-      {"jumps and calls are no branches", "\tj\tlabel5\n\tjal\tlabel5\n" + loads + "label5:\n", {}},
-      {"comments count nothing", "\tbeqz\t$t1 label6\n" + repeated("#\tmove\t$a0 $a0\n", 40000) + "label6:\n", {}},
-      {"short text", "\tbeqz\t$t1 label7\nlabel7:\n", {}},
-  };
-  for (const Row& row : rows) EXPECT_EQ(row.far, far_branch_targets(row.text)) << row.name;
-}
-
 TEST(Emit, OmittedMoveBecomesACommentWhenDebugging) {
   cgen_debug = 1;
   testing::internal::CaptureStderr();
@@ -278,59 +281,6 @@ TEST(Emit, StringConstantBodies) {
     EXPECT_EQ(row.expected, emitted_through_buffer(body))
         << "buffered text: " << testing::PrintToString(row.text);
   }
-}
-
-// Lines and stream writes mixed in any order, and texts longer than the buffer's block, arrive
-// whole and in order; the stream gets its own buffer back.
-TEST(AsmOutput, PassesEverythingOnInOrder) {
-  std::string long_text(600000, 'x');
-  std::ostringstream out;
-  std::streambuf* own = out.rdbuf();
-  {
-    AsmOutput output(out);
-    emit_label_def(1, out);
-    out << "between\n";
-    emit_string_constant(out, long_text.c_str());
-    out << long_text;
-    emit_word(-7, out);
-    output.finish();
-  }
-  EXPECT_EQ(own, out.rdbuf());
-  std::ostringstream expected;
-  emit_label_def(1, expected);
-  expected << "between\n";
-  emit_string_constant(expected, long_text.c_str());
-  expected << long_text;
-  emit_word(-7, expected);
-  EXPECT_EQ(expected.str(), out.str());
-  EXPECT_TRUE(out.good());
-}
-
-// A stream buffer that takes nothing.
-class RefusingBuffer : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-  int_type overflow(int_type) override { return traits_type::eof(); }
-};
-
-TEST(AsmOutput, MarksTheStreamBadWhenItsBufferRefusesTheText) {
-  RefusingBuffer refusing;
-  std::ostream out(&refusing);
-  AsmOutput output(out);
-  emit_return(out);
-  output.finish();
-  EXPECT_TRUE(out.bad());
-  EXPECT_EQ(&refusing, out.rdbuf());
-}
-
-TEST(AsmOutput, LeavesAStreamThatIsNotGoodAlone) {
-  std::ostringstream out;
-  out.setstate(std::ios::failbit);
-  AsmOutput output(out);
-  emit_return(out);
-  output.finish();
-  EXPECT_EQ("", out.str());
-  EXPECT_TRUE(out.fail());
 }
 
 TEST(Emit, ModeSwitchesOpenAndCloseAsciiOnce) {

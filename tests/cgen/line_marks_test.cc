@@ -21,6 +21,7 @@
 #include "cgen/line_marks.h"
 #include "compiler/child.h"
 #include "compiler/compile.h"
+#include "compiler/file_descriptors.h"
 #include "compiler/native.h"
 #include "compiler/program_text.h"
 #include "tests/cgen/cgen_test_support.h"
@@ -98,7 +99,7 @@ long linked_code_bytes(const std::string& text) {
   int executable = build_executable(whole + text, status);
   if (executable < 0) return -1;
   std::string contents;
-  bool read = read_unnamed(executable, contents);
+  bool read = vorn::compiler::read_unnamed(executable, contents);
   close(executable);
   return read ? code_bytes(contents) : -1;
 }

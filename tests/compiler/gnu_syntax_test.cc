@@ -61,7 +61,7 @@ TEST(SpimSegments, HoldTheInstructionsTheStaticDataAndTheHeap) {
       "label0:\n\tjr\t$ra\n\t.data\n\t.byte\t7\n\t.align\t2\n";
   SpimSegments empty = spim_segments("", 4096);
   SpimSegments segments = spim_segments(text, 4096);
-  EXPECT_EQ(empty.text + 2 * 16, segments.text);  // two instructions, of up to four words
+  EXPECT_EQ(empty.text + 2 * 8, segments.text);  // li and jr, of up to two machine instructions
   EXPECT_LE(empty.data + 4 + 1000 + 3 + 1 + 3, segments.data);
   EXPECT_GE(empty.data + 1100, segments.data);
   EXPECT_EQ(empty.data_limit - empty.data, segments.data_limit - segments.data);

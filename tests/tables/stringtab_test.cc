@@ -131,8 +131,6 @@ TEST(Entry, EqualStringComparesLengthAndBytes) {
   EXPECT_EQ(0, e.equal_string("ab", 3));
 }
 
-// Memory made during a phase, nested phases included, is the phase's own: what was made before
-// it, or in an outer phase, stays intact when it ends, and permanent memory serves again after.
 // A packed symbol gives back exactly the Symbol stored, whether it is an entry of one of the
 // tables (kept as an offset in the name region) or any other (kept by number), and two packed
 // copies of one other Symbol agree.
@@ -157,26 +155,6 @@ TEST(PackedSymbol, HoldsEverySymbolExactly) {
       EXPECT_EQ(s->get_len(), packed->get_len());
     }
   }
-}
-
-TEST(PhaseMemory, GivesBackOnlyWhatWasMadeDuringIt) {
-  long* before = make_permanent<long>(7);
-  {
-    PhaseMemory outer;
-    long* kept = make_permanent<long>(1);
-    {
-      PhaseMemory inner;
-      long sum = 0;
-      for (long i = 0; i < 300000; i++) sum += *make_permanent<long>(i);
-      EXPECT_EQ(300000L * 299999 / 2, sum);
-    }
-    long* later = make_permanent<long>(2);
-    EXPECT_EQ(1, *kept);
-    EXPECT_EQ(2, *later);
-  }
-  long* after = make_permanent<long>(9);
-  EXPECT_EQ(7, *before);
-  EXPECT_EQ(9, *after);
 }
 
 TEST(StringTableDeathTest, LookupOfAMissingTextFails) {
