@@ -37,6 +37,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 // A stream buffer that writes to a file descriptor in blocks of 1 MiB and counts the bytes.
 class FdBuffer : public std::streambuf {
  public:

@@ -9,8 +9,12 @@
 
 #include "compiler/compile.h"
 
+namespace vorn::compiler {
+
 int assembly_mode(Program program, const CompileOptions& options) {
   program->semant();
   if (!int_constants_fit(std::cerr)) return 1;
   return write_output(options.out_file, [program](std::ostream& s) { program->cgen(s); });
 }
+
+}  // namespace vorn::compiler

@@ -17,7 +17,8 @@
 
 #include "compiler/file_descriptors.h"
 
-using vorn::compiler::private_descriptor;
+namespace vorn::compiler {
+
 
 namespace {
 
@@ -237,3 +238,5 @@ int status_of_child(const std::string& program, int wait_status) {
 }
 
 std::string child_path(int fd) { return "/dev/fd/" + std::to_string(fd); }
+
+}  // namespace vorn::compiler

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn::compiler {
+
 struct ChildRun {
   std::vector<std::string> command;       // the program (looked up in PATH) and its arguments
   std::vector<std::pair<int, int>> files;  // {descriptor in the child, vornc's descriptor}
@@ -51,3 +53,5 @@ int status_of_child(const std::string& program, int wait_status);
 
 // The path through which a child opens its descriptor fd.
 std::string child_path(int fd);
+
+}  // namespace vorn::compiler

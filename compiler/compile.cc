@@ -19,6 +19,8 @@
 #include "tree/source_places.h"
 #include "vorn_version.h"
 
+namespace vorn::compiler {
+
 namespace {
 
 const char synopsis[] =
@@ -279,3 +281,5 @@ int vornc_main(int argc, char** argv) {
     return 1;
   }
 }
+
+}  // namespace vorn::compiler

@@ -13,6 +13,12 @@
 
 #include "tree/vorn-tree.h"
 
+namespace vorn::tree {
+class SourcePlaces;
+}
+
+namespace vorn::compiler {
+
 enum class CompileMode {
   assembly,  // analyze, and write the assembly to the output file (no mode option)
   parse,     // --parse: print the plain dump
@@ -42,10 +48,6 @@ std::string default_out_file(const std::string& file);
 // The default executable of --exe: `file` without its extension.
 std::string default_executable(const std::string& file);
 
-namespace vorn::tree {
-class SourcePlaces;
-}
-
 // Parses the files, in order, into one program. Reports each file that cannot be opened as
 // "vornc: cannot open {file}: {reason}" and every syntax error on `errors`; returns nullptr
 // after any. The places of the nodes go into `places`, unless it is nullptr.
@@ -69,3 +71,5 @@ int exe_mode(Program program, const CompileOptions& options);
 
 // The whole vornc run; returns its exit status.
 int vornc_main(int argc, char** argv);
+
+}  // namespace vorn::compiler

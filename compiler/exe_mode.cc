@@ -12,6 +12,8 @@
 #include "compiler/output_file.h"
 #include "compiler/program_text.h"
 
+namespace vorn::compiler {
+
 // The output is opened before the build, so that an output it cannot write stops vornc early;
 // it is named only once the whole executable was written into it (compiler/output_file.h).
 int exe_mode(Program program, const CompileOptions& options) {
@@ -29,3 +31,5 @@ int exe_mode(Program program, const CompileOptions& options) {
   close(executable);
   return out.commit() ? 0 : 1;
 }
+
+}  // namespace vorn::compiler

@@ -5,6 +5,8 @@
 
 #include "cgen/asm_text.h"
 
+namespace vorn::compiler {
+
 using vorn::cgen::cut_line;
 using vorn::cgen::for_each_line;
 using vorn::cgen::LineParts;
@@ -76,3 +78,5 @@ std::string to_gnu_syntax(const std::string& text) {
   });
   return out;
 }
+
+}  // namespace vorn::compiler

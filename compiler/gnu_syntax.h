@@ -18,5 +18,9 @@
 
 #include <string>
 
+namespace vorn::compiler {
+
 // The GNU assembler's text for `text`, line for line.
 std::string to_gnu_syntax(const std::string& text);
+
+}  // namespace vorn::compiler

@@ -14,8 +14,8 @@
 #include "compiler/file_descriptors.h"
 #include "compiler/gnu_syntax.h"
 
-using vorn::compiler::unnamed_file;
-using vorn::compiler::write_unnamed;
+namespace vorn::compiler {
+
 
 namespace {
 
@@ -115,3 +115,5 @@ int run_native(const std::string& text) {
   if (result.exec_error != 0) return cannot_run(emulator, result.exec_error);
   return status_of_child(emulator, result.wait_status);
 }
+
+}  // namespace vorn::compiler

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vorn::compiler {
+
 // Assembles and links text (SPIM syntax: the Linux layer, the runtime, then the program) into an
 // executable. Returns an unnamed file holding it, or -1 with `status` set to vornc's exit status
 // after a message: the tools missing, the tools rejecting the code (an internal error), or a
@@ -19,3 +21,5 @@ int build_executable(const std::string& text, int& status);
 // environment. Returns vornc's exit status: the program's, 128 + a signal that ended the run, or
 // 1 after a message when it could not be built or run.
 int run_native(const std::string& text);
+
+}  // namespace vorn::compiler

@@ -17,7 +17,8 @@
 
 #include "compiler/file_descriptors.h"
 
-using vorn::compiler::write_all;
+namespace vorn::compiler {
+
 
 namespace {
 
@@ -487,3 +488,5 @@ bool flush_standard_output() {
   report_cannot_write("-", errno != 0 ? errno : EIO);
   return false;
 }
+
+}  // namespace vorn::compiler

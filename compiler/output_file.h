@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn::compiler {
+
 // A buffered stream buffer over a file descriptor. It writes its contents when full and on
 // flush, holding SIGPIPE back; after the first failed write it drops everything and fails every
 // later output operation, so a stream over it turns bad.
@@ -106,3 +108,5 @@ bool output_is_not_an_input(const std::string& out, const std::vector<std::strin
 // Flushes std::cout with SIGPIPE held back; false after "vornc: cannot write the standard
 // output: {reason}".
 bool flush_standard_output();
+
+}  // namespace vorn::compiler

@@ -15,6 +15,8 @@
 #include "compiler/compile.h"
 #include "compiler/spim.h"
 
+namespace vorn::compiler {
+
 const char spim_layer[] = "spim.s";
 const char linux_layer[] = "linux.s";
 
@@ -73,3 +75,5 @@ bool compile_for_engine(Program program, const char* layer, std::string& text) {
   text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
   return true;
 }
+
+}  // namespace vorn::compiler

@@ -10,6 +10,8 @@
 
 #include "tree/vorn-tree.h"
 
+namespace vorn::compiler {
+
 // The runtime's folder.
 std::string runtime_folder();
 
@@ -26,3 +28,5 @@ bool runtime_text(const char* layer, std::string& text);
 // the runtime's data, where the runtime looks for it, then the program. False after a message
 // (the runtime unreadable) or the reports of the integer constants no Int holds.
 bool compile_for_engine(Program program, const char* layer, std::string& text);
+
+}  // namespace vorn::compiler

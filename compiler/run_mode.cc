@@ -14,6 +14,8 @@
 #include "compiler/program_text.h"
 #include "compiler/spim.h"
 
+namespace vorn::compiler {
+
 namespace {
 
 // The largest heap limit, and the runtime's default.
@@ -58,3 +60,5 @@ int run_mode(Program program, const CompileOptions& options) {
   int status = options.spim ? run_in_spim(text, heap_limit) : run_native(text);
   return stop_signal() != 0 ? 128 + stop_signal() : status;
 }
+
+}  // namespace vorn::compiler

@@ -15,12 +15,12 @@
 #include "compiler/child.h"
 #include "compiler/file_descriptors.h"
 
+namespace vorn::compiler {
+
 using vorn::cgen::cut_line;
 using vorn::cgen::for_each_line;
 using vorn::cgen::instruction_bound;
 using vorn::cgen::LineParts;
-using vorn::compiler::unnamed_file;
-using vorn::compiler::write_unnamed;
 
 namespace {
 
@@ -139,3 +139,5 @@ int run_in_spim(const std::string& text, unsigned long heap_limit) {
   if (!WIFEXITED(result.wait_status)) return status_of_child("spim", result.wait_status);
   return run_status(WEXITSTATUS(result.wait_status), result.output);
 }
+
+}  // namespace vorn::compiler

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace vorn::compiler {
+
 // The sizes of SPIM's memory segments for a whole program file.
 struct SpimSegments {
   unsigned long text = 0;        // -stext: every instruction, expanded (cgen/expansion.h)
@@ -29,3 +31,5 @@ std::string with_checked_divisions(const std::string& program);
 // vornc's exit status: the program's, 128 + a signal that ended the run, or 1 after a message
 // when SPIM cannot be run or stops the program itself.
 int run_in_spim(const std::string& text, unsigned long heap_limit);
+
+}  // namespace vorn::compiler

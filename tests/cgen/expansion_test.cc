@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using vorn::cgen::cut_line;
 using vorn::cgen::instruction_bound;
 

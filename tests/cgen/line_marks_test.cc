@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using cgen_test::run_isolated;
 
 // What the generator writes for a program: its code, and with the marks their table.

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using namespace cgen_test;
 
 bool spim_available() { return vorn_test::command_available("spim"); }

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using namespace vorn_test;
 
 struct CommandLineRow {

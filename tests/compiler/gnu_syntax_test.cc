@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 struct Row {
   const char* spim;
   const char* gnu;

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using namespace vorn_test;
 
 mode_t umask_now() {

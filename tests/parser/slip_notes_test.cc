@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using vorn_test::fresh_folder;
 using vorn_test::read_file;
 using vorn_test::source_dir;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace vorn::compiler;
+
 using vorn::semant::Explanation;
 
 class Collected : public vorn::semant::ExplanationSink {

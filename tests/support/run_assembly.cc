@@ -11,6 +11,8 @@
 #include "compiler/program_text.h"
 #include "compiler/spim.h"
 
+using namespace vorn::compiler;
+
 int main(int argc, char** argv) {
   bool spim = argc == 3 && std::string(argv[1]) == "--spim";
   if (argc != (spim ? 3 : 2)) {
