@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 // Parses the named file once; returns the seconds it took, or -1 when it has errors.
 double parse_once(const char* name) {
   fin = std::fopen(name, "r");

@@ -21,6 +21,11 @@
 
 namespace vorn::compiler {
 
+using parser::Diagnostic;
+using parser::oversized_constants;
+using parser::ProgramParser;
+using parser::report;
+
 namespace {
 
 const char synopsis[] =

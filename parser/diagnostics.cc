@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ostream>
 
+namespace vorn::parser {
+
 namespace {
 
 constexpr long long widest_window = 150;  // the most bytes of a line shown
@@ -163,3 +165,5 @@ void report_details(std::ostream& out, const LineWindow& source, long long colum
   }
   for (const std::string& note : notes) out << "note: " << note << '\n';
 }
+
+}  // namespace vorn::parser

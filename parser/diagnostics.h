@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn::parser {
+
 // A piece of a source line: `text` holds the line's bytes from its byte number `first` (0 for
 // the start of the line) on, without the newline.
 struct LineWindow {
@@ -72,3 +74,5 @@ bool is_invisible(unsigned code_point);
 
 // "U+00E9".
 std::string u_plus(unsigned code_point);
+
+}  // namespace vorn::parser

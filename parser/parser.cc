@@ -24,10 +24,10 @@
 #include "parser/syntax_errors.h"
 #include "tree/source_places.h"
 
+namespace vorn::parser {
+
 namespace {
 
-using vorn::parser::begins_expression;
-using vorn::parser::is_name;
 using vorn::tree::NodePlace;
 using vorn::tree::SourcePlaces;
 using vorn::tree::Spot;
@@ -429,7 +429,7 @@ void FileParser::lexical_error() {
   peek_unless_at_end();
   ErrorTokens tokens{*two_back_, *previous_, *current_, has_next_ ? *next_ : *current_};
   Diagnostic d = diagnostic_at(current_->place, "error", "");
-  LexicalError error = ::lexical_error(tokens, d.source);
+  LexicalError error = parser::lexical_error(tokens, d.source);
   d.message = error.message;
   d.length = error.length;
   d.notes = error.notes;
@@ -1125,3 +1125,5 @@ Program ProgramParser::program() {
   curr_lineno = first_line_;
   return ::program(make_list<Class_>(classes_.begin(), static_cast<int>(classes_.size())));
 }
+
+}  // namespace vorn::parser

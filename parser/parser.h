@@ -20,6 +20,12 @@
 #include "parser/diagnostics.h"
 #include "tree/vorn-tree.h"
 
+namespace vorn::tree {
+class SourcePlaces;
+}
+
+namespace vorn::parser {
+
 // The deepest nesting of expressions that the parser accepts. Each parenthesis, prefix operator,
 // nested expression and each operator of a chain such as a + b + c or a.f().g() counts as one
 // level, so the tree's height stays within a small multiple of it and every recursive walk of
@@ -31,10 +37,6 @@ constexpr int max_nesting_depth = 1000;
 // parsed so far, in the order written. Such a program parses, dumps and analyzes; code is not
 // generated for it, since the assembler would keep only some of the constant's bits.
 const std::vector<Diagnostic>& oversized_constants();
-
-namespace vorn::tree {
-class SourcePlaces;
-}
 
 // Parses source files, one after the other, into one program.
 class ProgramParser {
@@ -60,3 +62,5 @@ class ProgramParser {
   int first_line_ = 0;
   int error_count_ = 0;
 };
+
+}  // namespace vorn::parser

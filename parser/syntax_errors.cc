@@ -25,12 +25,7 @@ bool begins_expression(int code) {
   }
 }
 
-}  // namespace vorn::parser
-
 namespace {
-
-using vorn::parser::begins_expression;
-using vorn::parser::is_name;
 
 constexpr size_t longest_shown = 32;  // the most bytes of a name or constant that a message shows
 
@@ -285,3 +280,5 @@ std::vector<std::string> slip_notes(const ErrorTokens& t, bool expression_expect
     notes.push_back("'new' takes no arguments: write 'new " + symbol_text(t.previous) + "'");
   return notes;
 }
+
+}  // namespace vorn::parser

@@ -9,6 +9,8 @@
 #include "lexer/vorn-lex.h"
 #include "parser/diagnostics.h"
 
+namespace vorn::parser {
+
 // A token as the parser keeps it.
 struct Token {
   int code = 0;           // the token code; 0 at the end of the file
@@ -37,15 +39,12 @@ inline void scan_token(Token& token, int code, int line) {
 // "boolean true", "keyword 'fi'", "'<-'", "end of file".
 std::string token_in_words(const Token& token);
 
-namespace vorn::parser {
-
 // Whether `token` is the name `text`.
 bool is_name(const Token& token, const char* text);
 
 // Whether a token of this code can begin an expression.
 bool begins_expression(int code);
 
-}  // namespace vorn::parser
 
 // Whether `later` begins right where `earlier` ends, on the same line.
 bool adjacent(const Token& earlier, const Token& later);
@@ -86,3 +85,5 @@ struct LexicalError {
   long long length = 1;
 };
 LexicalError lexical_error(const ErrorTokens& tokens, const LineWindow& source);
+
+}  // namespace vorn::parser

@@ -18,6 +18,9 @@ namespace vorn::semant {
 
 namespace {
 
+using parser::LineWindow;
+using parser::read_line_window;
+using parser::report_details;
 using tree::NodePlace;
 using tree::SourcePlaces;
 using tree::Spot;

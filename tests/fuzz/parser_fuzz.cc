@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 constexpr size_t header_size = 2;
 
 // Token texts, chosen so that random streams often form valid constructs and, less often,

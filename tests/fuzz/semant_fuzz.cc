@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 constexpr size_t header_size = 2;
 
 // Token texts that random streams combine into classes and features, with the names the

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 struct ExcerptRow {
   std::string text;  // the whole line
   long long column;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 using namespace vorn_test;
 
 constexpr int deep = 100000;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 using vorn::tree::NodePlace;
 using vorn::tree::SourcePlaces;
 using vorn::tree::Spot;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace vorn::parser;
+
 using namespace vorn_test;
 
 std::string lines_dir() { return source_dir() + "/tests/parser/lines"; }
