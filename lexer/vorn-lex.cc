@@ -23,12 +23,14 @@
 #include "tables/stringtab_functions.h"
 
 YYSTYPE vorn_yylval;
-ScannerPlaces scanner_places;
+vorn::lexer::ScannerPlaces vorn::lexer::scanner_places;
 FILE* fin = nullptr;
 FILE* yyin = nullptr;
 FILE* yyout = nullptr;
 char* yytext = nullptr;
 int yyleng = 0;
+
+using namespace vorn::lexer;
 
 // ======================================================================================
 // The buffer layer
@@ -102,7 +104,7 @@ int read_fin(char* buf, int max) {
   }
 }
 
-vorn_read_function read_input = read_fin;
+ReadFunction read_input = read_fin;
 
 bool is_end_mark(const char* p) { return p >= current_buffer->bytes + current_buffer->count; }
 
@@ -183,7 +185,7 @@ void ensure_buffer() {
 
 }  // namespace
 
-void vorn_lex_set_reader(vorn_read_function reader) {
+void vorn::lexer::set_reader(ReadFunction reader) {
   read_input = reader != nullptr ? reader : read_fin;
 }
 
@@ -404,7 +406,7 @@ inline int error(const char* msg) {
   return ERROR;
 }
 
-// Places for reports (see vorn_token_place).
+// Places for reports (see token_place).
 constexpr int at_end = -1;      // token_condition of the end of the input
 int token_condition = INITIAL;  // the start condition in which the last token was matched
 
@@ -906,7 +908,7 @@ int vorn_yylex() {
   }
 }
 
-void vorn_lex_reset() {
+void vorn::lexer::reset_scanner() {
   start_condition = INITIAL;
   token_condition = at_end;
   scanner_places.at_match = false;
@@ -915,7 +917,7 @@ void vorn_lex_reset() {
   restart_places();
 }
 
-TokenPlace vorn_other_token_place() {
+TokenPlace vorn::lexer::other_token_place() {
   if (token_condition == STRING || token_condition == COMMENT) {
     TokenPlace place = opening_place(0);
     bool one_line = curr_lineno == place.line;

@@ -72,9 +72,11 @@ extern int yyleng;
 // constants in idtable, inttable and stringtable.
 int vorn_yylex();
 
+namespace vorn::lexer {
+
 // Puts the scanner back in its initial start condition and discards whatever its buffer still
 // holds, so that an independent compilation starts afresh. Cheap; the tables are not touched.
-void vorn_lex_reset();
+void reset_scanner();
 
 // Where a token stands in its file, for reports. Columns count bytes from 1.
 struct TokenPlace {
@@ -84,7 +86,7 @@ struct TokenPlace {
   long long length;       // its bytes on `line`; -1 when it runs on past the end of the line
 };
 
-// What the scanner keeps for vorn_token_place, which alone reads it: the addresses that the
+// What the scanner keeps for token_place, which alone reads it: the addresses that the
 // file's first byte and the first byte of the line being scanned would have in the buffer (a
 // refill shifts them along with the bytes), and whether the last token stands where its match
 // yytext does (not a string constant, not a lexical error of a string or a comment, not the end).
@@ -95,19 +97,19 @@ struct ScannerPlaces {
 };
 extern ScannerPlaces scanner_places;
 
-// vorn_token_place of a token that does not stand where its match does.
-TokenPlace vorn_other_token_place();
+// token_place of a token that does not stand where its match does.
+TokenPlace other_token_place();
 
 // The place of the token that vorn_yylex returned last. A string constant, and the lexical
 // error of a string or a comment, stand where the string or comment opens; the end of the input
 // (token 0) is an empty token after the last byte. Lines are those of curr_lineno; offsets
-// count from the last vorn_lex_reset, so they are offsets in the file when the scanner was reset
-// before it. vorn_store_token_place stores it into `place`, field by field: the parser does so for
+// count from the last reset_scanner, so they are offsets in the file when the scanner was reset
+// before it. store_token_place stores it into `place`, field by field: the parser does so for
 // every token, and a place built whole on the stack and copied would cost the processor a
 // stalled load each time (its stores of mixed sizes cannot be forwarded to the copy's wide loads).
-inline void vorn_store_token_place(TokenPlace& place) {
+inline void store_token_place(TokenPlace& place) {
   if (!scanner_places.at_match) {
-    place = vorn_other_token_place();
+    place = other_token_place();
     return;
   }
   uintptr_t start = scanner_places.line_start;
@@ -117,17 +119,19 @@ inline void vorn_store_token_place(TokenPlace& place) {
   place.length = yyleng;
 }
 
-inline TokenPlace vorn_token_place() {
+inline TokenPlace token_place() {
   TokenPlace place;
-  vorn_store_token_place(place);
+  store_token_place(place);
   return place;
 }
 
 // The function that fills the buffer: it stores at most `max` bytes at `buf` and returns their
 // number, 0 at the end of the input. The default reads from `fin`; tests install others to cut
 // the input into reads of chosen sizes. Passing nullptr restores the default.
-using vorn_read_function = int (*)(char* buf, int max);
-void vorn_lex_set_reader(vorn_read_function reader);
+using ReadFunction = int (*)(char* buf, int max);
+void set_reader(ReadFunction reader);
+
+}  // namespace vorn::lexer
 
 // ---- The buffer layer's interface ----
 

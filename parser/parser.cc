@@ -26,6 +26,10 @@
 
 namespace vorn::parser {
 
+using lexer::reset_scanner;
+using lexer::token_place;
+using lexer::TokenPlace;
+
 namespace {
 
 using vorn::tree::NodePlace;
@@ -1109,7 +1113,7 @@ Expression FileParser::parse_parenthesized() {
 const std::vector<Diagnostic>& oversized_constants() { return oversized; }
 
 int ProgramParser::parse_file(const char* filename, std::ostream& errors) {
-  vorn_lex_reset();
+  reset_scanner();
   curr_lineno = 1;
   FileParser parser(filename, fin != nullptr ? fileno(fin) : -1, errors, places_);
   for (Class_ c : parser.parse_file()) {

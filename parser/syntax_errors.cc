@@ -9,6 +9,8 @@
 
 namespace vorn::parser {
 
+using lexer::TokenPlace;
+
 bool is_name(const Token& token, const char* text) {
   return token.code == OBJECTID && static_cast<size_t>(token.value.symbol->get_len()) ==
                                        std::strlen(text) &&

@@ -17,7 +17,7 @@ struct Token {
   YYSTYPE value{};        // the scanner's value; for an invalid character, error_msg is nullptr
   char byte = 0;          // the byte of an invalid character
   int line = 1;           // its line, as the token listing shows it
-  TokenPlace place{};     // where it stands, for reports
+  lexer::TokenPlace place{};     // where it stands, for reports
   bool reported = false;  // an error has been reported at this token
 };
 
@@ -27,7 +27,7 @@ inline void scan_token(Token& token, int code, int line) {
   token.code = code;
   token.value = vorn_yylval;
   token.line = line;
-  vorn_store_token_place(token.place);
+  lexer::store_token_place(token.place);
   token.byte = 0;
   if (code == ERROR && (token.value.error_msg[0] == 0 || token.value.error_msg[1] == 0)) {
     token.byte = token.value.error_msg[0];  // the scanner reuses the text of invalid characters

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace vorn::lexer;
+
 using vorn_test::ReadCuts;
 using vorn_test::scan_texts;
 using vorn_test::scan_places;
@@ -106,7 +108,7 @@ TEST(ScannerBuffer, FilesReadThroughFinGiveTheSameTokens) {
     ASSERT_GE(fd, 0);
     close(fd);
     vorn_test::write_file(path, c.text);
-    vorn_lex_reset();
+    reset_scanner();
     fin = std::fopen(path, "r");
     curr_lineno = 1;
     std::ostringstream listing;
@@ -170,7 +172,7 @@ TEST(ScannerPlaces, PointAtTheTokensBytes) {
 
 TEST(ScannerBuffer, NullFinReadsAsAnEmptyFile) {
   yy_flex_debug = 0;
-  vorn_lex_reset();
+  reset_scanner();
   fin = nullptr;
   EXPECT_EQ(0, vorn_yylex());
 }
@@ -181,8 +183,8 @@ TEST(ScannerBufferDeathTest, FailedReadIsFatal) {
   EXPECT_EXIT(
       {
         yy_flex_debug = 0;
-        vorn_lex_reset();
-        vorn_lex_set_reader(failing_reader);
+        reset_scanner();
+        set_reader(failing_reader);
         vorn_yylex();
       },
       testing::ExitedWithCode(2), "read\\(\\) in flex scanner failed");

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace vorn::lexer;
+
 using namespace vorn_test;
 
 std::vector<std::string> files_of(const std::string& dir, const std::string& name) {
@@ -23,7 +25,7 @@ std::vector<std::string> files_of(const std::string& dir, const std::string& nam
 // beside the trace; returns what the error stream received.
 std::string trace_of(const std::string& dir, const std::vector<std::string>& files) {
   testing::internal::CaptureStderr();
-  vorn_lex_reset();
+  reset_scanner();
   yy_flex_debug = 1;
   for (const std::string& file : files) {
     fin = std::fopen((dir + "/" + file).c_str(), "r");

@@ -34,8 +34,8 @@ inline int parse_text(vorn::parser::ProgramParser& parser, const std::string& te
   fin = nullptr;  // no file to read the lines of reports from
   parse_text_detail::next_byte = text.data();
   parse_text_detail::bytes_left = text.size();
-  vorn_lex_set_reader(parse_text_detail::read_text);
+  vorn::lexer::set_reader(parse_text_detail::read_text);
   int error_count = parser.parse_file(name, errors);
-  vorn_lex_set_reader(nullptr);
+  vorn::lexer::set_reader(nullptr);
   return error_count;
 }

@@ -12,6 +12,8 @@
 
 namespace vorn_test {
 
+using namespace vorn::lexer;
+
 namespace {
 
 // The input being served to the scanner, and how it is cut.
@@ -39,8 +41,8 @@ void begin_scan(ReadCuts cuts, bool trace) {
   source.cuts = cuts;
   source.random.seed(cuts.seed);
   yy_flex_debug = trace ? 1 : 0;
-  vorn_lex_reset();
-  vorn_lex_set_reader(read_from_source);
+  reset_scanner();
+  set_reader(read_from_source);
 }
 
 // Serves `text` as the next file, from its first line.
@@ -61,7 +63,7 @@ bool matched(int token) {
 }
 
 void end_scan() {
-  vorn_lex_set_reader(nullptr);
+  set_reader(nullptr);
   yy_flex_debug = 0;
 }
 
@@ -88,7 +90,7 @@ std::vector<ScannedToken> scan_tokens(const std::string& text, ReadCuts cuts) {
   do {
     token = vorn_yylex();
     std::string match = matched(token) ? std::string(yytext, static_cast<size_t>(yyleng)) : "";
-    tokens.push_back(ScannedToken{token, vorn_token_place(), match});
+    tokens.push_back(ScannedToken{token, token_place(), match});
   } while (token != 0);
   end_scan();
   return tokens;

@@ -27,7 +27,7 @@ std::string scan_texts(const std::vector<std::string>& texts, ReadCuts cuts = Re
 // for the end of the input and the errors of a comment or string that it ends).
 struct ScannedToken {
   int code;
-  TokenPlace place;
+  vorn::lexer::TokenPlace place;
   std::string match;
 };
 
