@@ -13,73 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "tables/flat_map.h"
 #include "tables/stringtab.h"
 
-// A hash map from keys that are pointers or integers (compared with ==) to data pointers, with
-// open addressing in one array. Nothing is ever removed; rebinding a key replaces its data.
-template <class K, class D>
-class FlatMap {
- public:
-  FlatMap() = default;
-  FlatMap(const FlatMap&) = delete;
-  FlatMap& operator=(const FlatMap&) = delete;
-
-  // The data bound to key, or null.
-  D* find(K key) const {
-    if (slots_.empty()) return nullptr;
-    for (size_t i = home(key);; i = (i + 1) & mask()) {
-      const Slot& slot = slots_[i];
-      if (slot.data == nullptr) return nullptr;
-      if (slot.key == key) return slot.data;
-    }
-  }
-
-  // Binds key to data (not null), replacing an earlier binding of key.
-  void bind(K key, D* data) {
-    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-    for (size_t i = home(key);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (slot.data == nullptr) {
-        slot = Slot{key, data};
-        ++count_;
-        return;
-      }
-      if (slot.key == key) {
-        slot.data = data;
-        return;
-      }
-    }
-  }
-
-  size_t size() const { return count_; }
-
- private:
-  struct Slot {
-    K key;
-    D* data;  // null marks a free slot
-  };
-
-  size_t mask() const { return slots_.size() - 1; }
-  size_t home(K key) const {
-    uint64_t bits;
-    if constexpr (std::is_pointer_v<K>)
-      bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
-    else
-      bits = static_cast<uint64_t>(key);
-    return static_cast<size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 32) & mask();
-  }
-  void grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{K(), nullptr});
-    count_ = 0;
-    for (const Slot& slot : old)
-      if (slot.data != nullptr) bind(slot.key, slot.data);
-  }
-
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
-};
+using vorn::tables::FlatMap;
 
 // Stands for a binding to null, and for a name that no class binds, where a null pointer would
 // mean "no binding here".

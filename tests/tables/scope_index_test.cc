@@ -16,18 +16,6 @@ namespace {
 
 Symbol name(int i) { return idtable.add_string(("scope_index_name" + std::to_string(i)).c_str()); }
 
-TEST(FlatMap, BindsReplacesAndGrowsPastItsFirstSize) {
-  FlatMap<int, int> map;
-  std::vector<int> data(1000);
-  EXPECT_EQ(nullptr, map.find(3));
-  for (int i = 0; i < 1000; i++) map.bind(i * 7919, &data[i]);
-  map.bind(7919, &data[999]);
-  EXPECT_EQ(1000u, map.size());
-  for (int i = 2; i < 1000; i++) ASSERT_EQ(&data[i], map.find(i * 7919)) << i;
-  EXPECT_EQ(&data[999], map.find(7919));
-  EXPECT_EQ(nullptr, map.find(5));
-}
-
 // Through every size of its in-place array and past it into the hash index, with keys rebound
 // and bound to null, a ScopeIndex answers as the probe of a one-scope table after every binding.
 TEST(ScopeIndex, AnswersAsAProbeAtEverySize) {
