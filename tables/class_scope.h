@@ -340,6 +340,7 @@ class ClassScope {
     body_->hidden.copy_from(other.body_->hidden, family_->position_arrays);
   }
 
+  // Takes other's place; the scopes that extended other answer through their tables from now on.
   ClassScope(ClassScope&& other) noexcept {
     swap(other);
     other.version_ = version_ + 1;
@@ -437,8 +438,8 @@ class ClassScope {
   }
   operator Table() const { return table(); }  // NOLINT: passes as the table it stands for
 
-  // Puts the newest binding in sight out of sight, as if it had not been made, until
-  // show_hidden(); scopes and bindings made meanwhile are not affected.
+  // Puts the newest binding in sight (there must be one) out of sight, as if it had not been
+  // made, until show_hidden(); scopes and bindings made meanwhile are not affected.
   void hide_innermost() {
     uint32_t position = own_.size + local_count();
     do {
@@ -567,7 +568,8 @@ class ClassScope {
     return nullptr;
   }
 
-  // probe, where the innermost scope is not an indexed level 1 with every binding in sight.
+  // probe, where the innermost scope is not an indexed level 1 with every binding in sight; out of
+  // line, so that probe of a class map stays short.
   [[gnu::noinline]] D* probe_in_place(K key) const {
     const Binding* found;
     if (depth_ >= 1)
@@ -656,7 +658,7 @@ class ClassScope {
     for (; written_depth_ < depth_; ++written_depth_) table_.enterscope();
   }
 
-  // addid in level 0 or 1.
+  // addid in level 0 or 1; out of line, so that addid in a level above stays short.
   [[gnu::noinline]] void add_own(K key, D* data) {
     if (depth_ == 0 && !has_scope(below_table_)) {
       table_.addid(key, data);  // reports the misuse
