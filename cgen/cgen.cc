@@ -184,7 +184,8 @@ CgenClassTable::CgenClassTable(Classes classes, std::ostream& s) : nodes(nullptr
   install_basic_classes();
   install_classes(classes);
   build_inheritance_tree();
-  root()->init(0, MethodOffsets(), DispatchSlots(), 0, VarBindings(), AttributeTypes());
+  root()->init(0, SymbolTable<Symbol, int>(), DispatchSlots(), 0, SymbolTable<Symbol, VarBinding>(),
+               AttributeTypes());
   code();
   exitscope();
 }
@@ -302,8 +303,9 @@ void CgenNode::add_child(CgenNode* child) {
 
 // Lays out the subtree in preorder with an explicit stack. Each pending entry holds a class, the
 // children not yet visited, and the visited ones in reverse, which become its new children list.
-void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,
-                    VarBindings bindings, AttributeTypes types) {
+void CgenNode::init(int slots, SymbolTable<Symbol, int> offsets, DispatchSlots dispatch,
+                    int first_attr, SymbolTable<Symbol, VarBinding> bindings,
+                    AttributeTypes types) {
   struct Pending {
     CgenNode* node;
     List<CgenNode>* rest;
@@ -327,46 +329,18 @@ void CgenNode::init(int slots, MethodOffsets offsets, DispatchSlots dispatch, in
   }
 }
 
-namespace {
-
-// Whether a class laid out from these tables gets indexes: the root from empty tables, any other
-// class from its indexed parent's tables as they are.
-bool lays_out_from_parent(CgenNode* parent, int slots, const MethodOffsets& offsets,
-                          const DispatchSlots& dispatch, int first_attr,
-                          const VarBindings& bindings, const AttributeTypes& types) {
-  if (parent == nullptr || !parent->indexed)
-    return slots == 0 && first_attr == 0 && offsets.same_scopes(MethodOffsets()) &&
-           dispatch.same_scopes(DispatchSlots()) && bindings.same_scopes(VarBindings()) &&
-           types.same_scopes(AttributeTypes());
-  return slots == parent->slot_count &&
-         first_attr == parent->first_attribute + parent->attribute_count &&
-         offsets.same_scopes(parent->method_offsets) &&
-         dispatch.same_scopes(parent->dispatch_slots) &&
-         bindings.same_scopes(parent->attribute_bindings) &&
-         types.same_scopes(parent->attribute_types);
-}
-
-// The parent of an indexed class, as the index walks see it: null above the indexed classes.
-CgenNode* indexed_parent(CgenNode* nd) {
-  return nd->parentnd != nullptr && nd->parentnd->indexed ? nd->parentnd : nullptr;
-}
-
-// The own methods and attributes of the class being laid out, gathered here and then kept in
-// arrays of their exact size.
-std::vector<std::pair<int, MethodBinding*>> laid_out_methods;
-std::vector<std::pair<Symbol, attr_class*>> laid_out_attributes;
-
-}  // namespace
-
-// Takes over the parent's tables, gives this class its tag and lays out its own features.
-void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch,
-                            int first_attr, VarBindings bindings, AttributeTypes types) {
-  indexed = lays_out_from_parent(parentnd, slots, offsets, dispatch, first_attr, bindings, types);
+// Takes over the parent's tables, gives this class its tag and lays out its own features. The
+// tables that are looked up extend the parent's when they are the parent's very tables.
+void CgenNode::begin_layout(int slots, const SymbolTable<Symbol, int>& offsets,
+                            const DispatchSlots& dispatch, int first_attr,
+                            const SymbolTable<Symbol, VarBinding>& bindings,
+                            const AttributeTypes& types) {
+  bool has_parent = parentnd != nullptr;
   slot_count = slots;
-  method_offsets = offsets;
+  method_offsets = MethodOffsets(offsets, has_parent ? &parentnd->method_offsets : nullptr);
   dispatch_slots = dispatch;
   first_attribute = first_attr;
-  attribute_bindings = bindings;
+  attribute_bindings = VarBindings(bindings, has_parent ? &parentnd->attribute_bindings : nullptr);
   attribute_types = types;
   if (cgen_debug) std::cerr << "Building CgenNode for " << name << "\n";
   tag = class_table->assign_tag(name);
@@ -375,15 +349,11 @@ void CgenNode::begin_layout(int slots, MethodOffsets offsets, DispatchSlots disp
   attribute_bindings.enterscope();
   attribute_types.enterscope();
   attribute_inits.enterscope();
-  if (indexed) {
-    laid_out_methods.clear();
-    laid_out_attributes.clear();
-  }
+  class_table->laid_out_methods.clear();
+  class_table->laid_out_attributes.clear();
   for_each_element(features, [this](Feature f) { f->layout_feature(this); });
-  if (indexed) {
-    own_dispatch.assign(laid_out_methods);
-    own_attributes_in_order.assign(laid_out_attributes);
-  }
+  own_dispatch.assign(class_table->laid_out_methods);
+  own_attributes_in_order.assign(class_table->laid_out_attributes);
 }
 
 void CgenNode::lay_out_child(CgenNode* child) {
@@ -401,59 +371,26 @@ void CgenNode::finish_layout() {
   class_table->add_method_table(name, &method_offsets);
 }
 
-namespace {
-
-// The names that some class has given a dispatch slot or an attribute binding.
-BoundNames slotted_methods;
-BoundNames bound_attributes;
-
-}  // namespace
-
-int* CgenNode::slot_of(Symbol method_name) {
-  if (!indexed) return method_offsets.lookup(method_name);
-  if (!slotted_methods.contains(method_name)) return nullptr;
-  return find_through_ancestors<Symbol, int>(
-      this, method_name, [](CgenNode* nd) -> auto& { return nd->own_slots; },
-      [](CgenNode* nd) -> auto& { return nd->ancestor_slots; }, indexed_parent);
-}
-
-VarBinding* CgenNode::attribute_binding(Symbol attribute_name) {
-  if (!indexed) return attribute_bindings.lookup(attribute_name);
-  if (!bound_attributes.contains(attribute_name)) return nullptr;
-  return find_through_ancestors<Symbol, VarBinding>(
-      this, attribute_name, [](CgenNode* nd) -> auto& { return nd->own_attributes; },
-      [](CgenNode* nd) -> auto& { return nd->ancestor_attributes; }, indexed_parent);
-}
-
 // A redefined method keeps the slot it had; a new name takes the next free slot.
 void CgenNode::layout_method(Symbol method_name) {
-  int* inherited = slot_of(method_name);
+  int* inherited = method_offsets.lookup(method_name);
   int slot = inherited != nullptr ? *inherited : slot_count++;
   if (cgen_debug)
     std::cerr << "   Method: " << method_name << " Class: " << name
               << " dispatch table offset: " << slot << "\n";
-  int* own_slot = make_permanent<int>(slot);
   auto* binding = new MethodBinding(name, method_name);
-  method_offsets.addid(method_name, own_slot);
+  method_offsets.addid(method_name, make_permanent<int>(slot));
   dispatch_slots.addid(slot, binding);
-  if (!indexed) return;
-  own_slots.bind(method_name, own_slot);
-  slotted_methods.add(method_name);
-  laid_out_methods.emplace_back(slot, binding);
+  class_table->laid_out_methods.emplace_back(slot, binding);
 }
 
 void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_init) {
   int index = first_attribute + attribute_count;
   attribute_count++;
-  auto* binding = new AttributeBinding(index);
-  attribute_bindings.addid(attribute_name, binding);
+  attribute_bindings.addid(attribute_name, new AttributeBinding(index));
   if (has_init) attribute_inits.addid(index, a);
   attribute_types.addid(index, a->get_type_decl());
-  if (indexed) {
-    own_attributes.bind(attribute_name, binding);
-    bound_attributes.add(attribute_name);
-    laid_out_attributes.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
-  }
+  class_table->laid_out_attributes.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
               << " initialization : " << (has_init ? "yes" : "no") << "\n";
@@ -504,7 +441,7 @@ void CgenClassTable::code() {
   trace("coding init methods");
   CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
                                              &table_of_method_tables, num_classes);
-  if (root()->indexed) env->classes = this;
+  env->body_storage = new BodyStorage();
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
@@ -608,17 +545,10 @@ void walk_class_tree_down_and_up(CgenNode* root, Enter enter, Leave leave) {
   }
 }
 
-// Whether root and every class below it carry indexes.
-bool subtree_indexed(CgenNode* root) {
-  bool all = true;
-  walk_class_tree(root, [&all](CgenNode* nd) { all = all && nd->indexed; });
-  return all;
-}
-
-// The indexed ancestors of nd, the root first.
-std::vector<CgenNode*> indexed_ancestors(CgenNode* nd) {
+// The ancestors of nd, the root first.
+std::vector<CgenNode*> ancestors(CgenNode* nd) {
   std::vector<CgenNode*> path;
-  for (CgenNode* a = indexed_parent(nd); a != nullptr; a = indexed_parent(a)) path.push_back(a);
+  for (CgenNode* a = nd->parentnd; a != nullptr; a = a->parentnd) path.push_back(a);
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -694,15 +624,11 @@ void code_prototype_head(CgenNode* nd, std::ostream& s) {
 
 }  // namespace
 
-// With indexes, the tables of the classes come from one table that follows the walk; the
-// output is the same as from each class's own tables.
+// The tables of the classes come from one table that follows the walk: entering a class puts its
+// own methods in their slots, as its dispatch_slots table holds them over its parent's.
 void CgenNode::code_dispatch_table(std::ostream& s) {
-  if (!subtree_indexed(this)) {
-    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_dispatch_table(s); });
-    return;
-  }
   FlatDispatchTable table;
-  for (CgenNode* a : indexed_ancestors(this)) table.enter(a);
+  for (CgenNode* a : ancestors(this)) table.enter(a);
   walk_class_tree_down_and_up(
       this,
       [&](CgenNode* nd) {
@@ -713,18 +639,11 @@ void CgenNode::code_dispatch_table(std::ostream& s) {
       [&](CgenNode*) { table.leave(); });
 }
 
-void CgenNode::code_own_dispatch_table(std::ostream& s) {
-  emit_class_label_def(name, "_dispTab", s);
-  for (int k = 0; k < slot_count; k++) dispatch_slots.lookup(k)->code_ref(s);
-}
-
+// The attribute types of the classes come from one list that follows the walk, as their
+// attribute_types tables hold them.
 void CgenNode::code_prototype_object(std::ostream& s) {
-  if (!subtree_indexed(this)) {
-    walk_class_tree(this, [&s](CgenNode* nd) { nd->code_own_prototype_object(s); });
-    return;
-  }
   std::vector<Symbol> types;
-  for (CgenNode* a : indexed_ancestors(this))
+  for (CgenNode* a : ancestors(this))
     for (const auto& attribute : a->own_attributes_in_order) types.push_back(attribute.first);
   DefaultValueWords defaults;
   walk_class_tree_down_and_up(
@@ -736,13 +655,6 @@ void CgenNode::code_prototype_object(std::ostream& s) {
         for (Symbol type : types) defaults.write(type, s);
       },
       [&](CgenNode* nd) { types.resize(static_cast<size_t>(nd->first_attribute)); });
-}
-
-void CgenNode::code_own_prototype_object(std::ostream& s) {
-  int attributes = first_attribute + attribute_count;
-  code_prototype_head(this, s);
-  DefaultValueWords defaults;
-  for (int i = 0; i < attributes; i++) defaults.write(attribute_types.lookup(i), s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,7 +733,7 @@ CgenEnvClassLevel::CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_me
                                      VarBindings var_bindings, Symbol class_name, Symbol filename)
     : CgenEnvTopLevel(*env),
       own_method_offsets(own_method_offsets),
-      var_bindings(var_bindings),
+      var_bindings(std::move(var_bindings)),
       class_name(class_name),
       filename(filename) {}
 
@@ -833,17 +745,6 @@ SelfBinding* self_binding() {
   return binding;
 }
 
-// The emptied vectors of the last body coded, which the next body takes over: bodies are coded
-// one after the other, so their vectors are allocated once, not once per body.
-struct BodyVectors {
-  std::vector<std::pair<Symbol, VarBinding*>> bindings;
-  std::vector<size_t> scopes;
-  std::vector<LocalBinding*> locals;
-  std::vector<LocalBinding> owned;
-};
-
-BodyVectors spare_body_vectors;
-
 }  // namespace
 
 // Binds the formals to the words where the caller pushed them (the first formal deepest) and
@@ -852,35 +753,23 @@ CgenEnvironment::CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int nu
     : CgenEnvClassLevel(*env),
       next_formal(formals->len() + num_temps + 2),
       num_temps(num_temps),
-      next_temp(0),
-      body_indexed(node != nullptr) {
-  body_bindings.swap(spare_body_vectors.bindings);
-  body_scopes.swap(spare_body_vectors.scopes);
-  local_bindings.swap(spare_body_vectors.locals);
-  owned_bindings.swap(spare_body_vectors.owned);
-  if (body_indexed) {
-    size_t bindings = static_cast<size_t>(formals->len() + num_temps) + 1;
-    body_bindings.reserve(bindings);
-    body_scopes.reserve(bindings);
-    owned_bindings.reserve(bindings);
-    local_bindings.reserve(static_cast<size_t>(num_temps));
+      next_temp(0) {
+  if (body_storage != nullptr) {
+    local_bindings.swap(body_storage->local_bindings);
+    owned_bindings.swap(body_storage->owned_bindings);
   }
+  owned_bindings.reserve(static_cast<size_t>(formals->len() + num_temps));
+  local_bindings.reserve(static_cast<size_t>(num_temps));
   for_each_element(formals, [this](Formal f) { add_formal(f->get_name()); });
-  if (body_indexed)
-    body_bindings.emplace_back(self, self_binding());
-  else
-    var_bindings.addid(self, self_binding());
+  var_bindings.addid(self, self_binding());
 }
 
 CgenEnvironment::~CgenEnvironment() {
-  body_bindings.clear();
-  body_scopes.clear();
+  if (body_storage == nullptr) return;
   local_bindings.clear();
   owned_bindings.clear();
-  body_bindings.swap(spare_body_vectors.bindings);
-  body_scopes.swap(spare_body_vectors.scopes);
-  local_bindings.swap(spare_body_vectors.locals);
-  owned_bindings.swap(spare_body_vectors.owned);
+  local_bindings.swap(body_storage->local_bindings);
+  owned_bindings.swap(body_storage->owned_bindings);
 }
 
 int CgenEnvironment::lookup_tag(Symbol classname) {
@@ -895,34 +784,18 @@ int CgenEnvironment::lookup_child_tag(Symbol classname) {
   return *tag;
 }
 
-// An indexed class answers for its own method_offsets table.
 int CgenEnvironment::lookup_method(Symbol classname, Symbol method) {
   MethodOffsets* table =
       classname == SELF_TYPE ? own_method_offsets : method_tables->lookup(classname);
   assert(table);
-  CgenNode* cls = classname == SELF_TYPE ? node
-                  : classes != nullptr  ? classes->probe(classname)
-                                        : nullptr;
-  int* offset = cls != nullptr && cls->indexed && table == &cls->method_offsets
-                    ? cls->slot_of(method)
-                    : table->lookup(method);
+  int* offset = table->lookup(method);
   assert(offset);
   return *offset;
 }
 
 VarBinding* CgenEnvironment::lookup_var(Symbol name) {
   if (cgen_debug) std::cerr << "    looking up binding for " << name << "\n";
-  VarBinding* v = nullptr;
-  if (!body_indexed) {
-    v = var_bindings.lookup(name);
-  } else {
-    for (size_t i = body_bindings.size(); i-- > 0;) {
-      if (body_bindings[i].first != name) continue;
-      v = body_bindings[i].second;
-      break;
-    }
-    if (v == nullptr) v = node->attribute_binding(name);
-  }
+  VarBinding* v = var_bindings.lookup(name);
   assert(v);
   return v;
 }
@@ -944,74 +817,30 @@ VarBinding* CgenEnvironment::local_binding(int offset) {
 
 void CgenEnvironment::add_local(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding local binding " << name << " " << next_temp << "\n";
-  if (body_indexed)
-    body_scopes.push_back(body_bindings.size());
-  else
-    var_bindings.enterscope();
+  var_bindings.enterscope();
   assert(next_temp < num_temps);
-  if (body_indexed)
-    body_bindings.emplace_back(name, local_binding(next_temp));
-  else
-    var_bindings.addid(name, new LocalBinding(next_temp, this));
+  var_bindings.addid(name, local_binding(next_temp));
   next_temp++;
 }
 
 void CgenEnvironment::add_formal(Symbol name) {
   if (cgen_debug) std::cerr << "    Adding formal binding " << name << " " << next_formal << "\n";
-  if (body_indexed) {
-    body_scopes.push_back(body_bindings.size());
-    body_bindings.emplace_back(name, new_local_binding(next_formal));
-  } else {
-    var_bindings.enterscope();
-    var_bindings.addid(name, new LocalBinding(next_formal, this));
-  }
+  var_bindings.enterscope();
+  var_bindings.addid(name, new_local_binding(next_formal));
   next_formal--;
 }
 
-// Leaving a scope below the body's own (which the code never does) needs the plain tables.
 void CgenEnvironment::remove_local() {
   trace("   Removing local binding.");
-  if (body_indexed && body_scopes.empty()) use_plain_bindings();
-  if (body_indexed) {
-    body_bindings.resize(body_scopes.back());
-    body_scopes.pop_back();
-  } else {
-    var_bindings.exitscope();
-  }
+  var_bindings.exitscope();
   next_temp--;
 }
 
-void CgenEnvironment::use_plain_bindings() {
-  size_t scope = 0;
-  for (size_t i = 0; i < body_bindings.size(); i++) {
-    for (; scope < body_scopes.size() && body_scopes[scope] == i; scope++)
-      var_bindings.enterscope();
-    var_bindings.addid(body_bindings[i].first, body_bindings[i].second);
-  }
-  for (; scope < body_scopes.size(); scope++) var_bindings.enterscope();
-  body_bindings.clear();
-  body_scopes.clear();
-  body_indexed = false;
-}
-
-// With the body's bindings in the index, the innermost one is hidden by giving it no name for
-// the time being; otherwise the plain tables are swapped.
-const char* CgenEnvironment::code_outside_innermost_local(Expression e,
-                                                          const VarBindings& outside,
-                                                          std::ostream& s, const char* dest) {
-  if (body_indexed && !body_bindings.empty()) {
-    size_t innermost = body_bindings.size() - 1;
-    Symbol name = body_bindings[innermost].first;
-    body_bindings[innermost].first = nullptr;
-    const char* r = e->code(s, this, dest);
-    body_bindings[innermost].first = name;
-    return r;
-  }
-  if (body_indexed) use_plain_bindings();
-  VarBindings own = var_bindings;
-  var_bindings = outside;
+const char* CgenEnvironment::code_outside_innermost_local(Expression e, std::ostream& s,
+                                                          const char* dest) {
+  var_bindings.hide_innermost();
   const char* r = e->code(s, this, dest);
-  var_bindings = own;
+  var_bindings.show_hidden();
   return r;
 }
 
@@ -1237,14 +1066,15 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
 
 }  // namespace
 
+// The class's environment: its method slots, and bindings that extend its attribute bindings.
 CgenEnvClassLevel CgenNode::class_environment(CgenEnvTopLevel* env) {
-  CgenEnvClassLevel class_env(env, &method_offsets, attribute_bindings, name, filename);
-  if (indexed) class_env.node = this;
-  return class_env;
+  return CgenEnvClassLevel(env, &method_offsets,
+                           VarBindings(attribute_bindings.table(), &attribute_bindings), name,
+                           filename);
 }
 
+// What attribute_inits holds for i, as the layout gathered it.
 attr_class* CgenNode::own_attribute_init(int i) {
-  if (!indexed) return attribute_inits.lookup(i);
   size_t k = static_cast<size_t>(i - first_attribute);
   return k < own_attributes_in_order.size() ? own_attributes_in_order[k].second : nullptr;
 }
@@ -1444,7 +1274,6 @@ const char* code_default_value(Symbol type, const char* dest, std::ostream& s) {
 // temporaries come after it; but the initializer sees the bindings outside the let, as the
 // analyzer typed it: in `let x : Int <- x + 1 in e` the initializer reads the outer x.
 const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
-  VarBindings outside = env->var_bindings;
   env->add_local(identifier);
   VarBinding* b = env->lookup_var(identifier);
   const char* dest = b->get_register();
@@ -1452,7 +1281,7 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
   if (init->no_code())
     dest = code_default_value(type_decl, dest, s);
   else
-    dest = env->code_outside_innermost_local(init, outside, s, dest);
+    dest = env->code_outside_innermost_local(init, s, dest);
   b->code_update(dest, s);
   const char* r = body->code(s, env, target);
   env->remove_local();

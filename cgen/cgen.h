@@ -15,7 +15,7 @@
 
 #include "cgen/cgen_supp.h"
 #include "semant/semant.h"  // Basicness, shared with the analyzer's class nodes
-#include "tables/scope_index.h"
+#include "tables/class_scope.h"
 #include "tables/stringtab.h"
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
@@ -61,58 +61,33 @@ class MethodBinding {
   void code_ref(std::ostream& s);
 };
 
-// A SymbolTable that also keeps a hash index of its bindings while it has its first and only
-// scope, which is how the generator's class-wide tables are used: their look-ups then cost O(1)
-// instead of a walk over every class. Any other use of scopes retires the index, and the table
-// answers from its scopes alone; either way every answer is the plain table's.
-template <class SYM, class DAT>
-class IndexedTable : public SymbolTable<SYM, DAT> {
-  using Plain = SymbolTable<SYM, DAT>;
-
- public:
-  void enterscope() {
-    Plain::enterscope();
-    state = state == State::fresh ? State::indexed : State::plain;
-  }
-  void exitscope() {
-    Plain::exitscope();
-    state = State::plain;
-  }
-  void addid(SYM s, DAT* i) {
-    Plain::addid(s, i);
-    if (state == State::indexed) index.bind(s, i);
-  }
-  DAT* lookup(SYM s) const { return state == State::indexed ? indexed(s) : Plain::lookup(s); }
-  DAT* probe(SYM s) const { return state == State::indexed ? indexed(s) : Plain::probe(s); }
-
- private:
-  enum class State { fresh, indexed, plain };
-
-  DAT* indexed(SYM s) const { return index.find(s); }
-
-  State state = State::fresh;
-  ScopeIndex<SYM, DAT> index;
-};
-
-using MethodOffsets = SymbolTable<Symbol, int>;
-using ClassTagTable = IndexedTable<Symbol, int>;
-using ClassMethodTables = IndexedTable<Symbol, MethodOffsets>;
+// The tables that are looked up while code is generated are ClassScopes (tables/class_scope.h):
+// a class's method slots and attribute bindings extend its parent's, a body's bindings extend its
+// class's attributes, and every look-up costs about the same however deep the class. The others
+// are the plain tables.
+using MethodOffsets = vorn::tables::ClassScope<Symbol, int>;
+using ClassTagTable = vorn::tables::ClassScope<Symbol, int>;
+using ClassMethodTables = vorn::tables::ClassScope<Symbol, MethodOffsets>;
 using DispatchSlots = SymbolTable<int, MethodBinding>;
-using VarBindings = SymbolTable<Symbol, VarBinding>;
+using VarBindings = vorn::tables::ClassScope<Symbol, VarBinding>;
 using AttributeInits = SymbolTable<int, attr_class>;
 using AttributeTypes = SymbolTable<int, Entry>;
 
 // The class map (class name to node) and the class-wide tables. Constructing it generates the
 // whole program on the given stream.
-class CgenClassTable : public IndexedTable<Symbol, CgenNode> {
+class CgenClassTable : public vorn::tables::ClassScope<Symbol, CgenNode> {
  public:
   int num_classes;
   List<CgenNode>* nodes;  // installed classes, newest first
   ClassTagTable class_to_tag_table;
   ClassTagTable class_to_max_child_tag_table;
-  IndexedTable<int, StringEntry> tag_to_class_table;
+  vorn::tables::ClassScope<int, StringEntry> tag_to_class_table;
   ClassMethodTables table_of_method_tables;
   std::ostream& stream;
+  // The own methods (slot, binding) and attributes (type, node if initialized) of the class being
+  // laid out, gathered by its layout for the class's arrays.
+  std::vector<std::pair<int, MethodBinding*>> laid_out_methods;
+  std::vector<std::pair<Symbol, attr_class*>> laid_out_attributes;
 
   CgenClassTable(Classes classes, std::ostream& s);
 
@@ -173,8 +148,9 @@ class CgenNode : public class__class {
   void add_child(CgenNode* child);
 
   // Tags and lays out this class and its whole subtree, starting from the parent's tables.
-  void init(int slot_count, MethodOffsets method_offsets, DispatchSlots dispatch_slots,
-            int first_attribute, VarBindings attribute_bindings, AttributeTypes attribute_types);
+  void init(int slot_count, SymbolTable<Symbol, int> method_offsets, DispatchSlots dispatch_slots,
+            int first_attribute, SymbolTable<Symbol, VarBinding> attribute_bindings,
+            AttributeTypes attribute_types);
   void layout_method(Symbol name);
   void layout_attribute(Symbol name, attr_class* a, int has_init);
 
@@ -188,36 +164,21 @@ class CgenNode : public class__class {
   void code_protoobj_ref(std::ostream& s);
   void code_init_ref(std::ostream& s);
 
- // Beside the tables above, laid out with them: the class's own dispatch slots, attribute
-  // bindings, types and initializers, and memos of the slots and attributes found in the
-  // ancestors (tables/scope_index.h). With them a slot or an attribute is found in constant time
-  // however deep the class, and the dispatch tables and prototypes are written from one table
-  // that follows the walk down the tree. They are in use when `indexed`: when the class was laid
-  // out from its parent's tables (or the root from empty ones), as the class table does.
-  bool indexed = false;
-  // The slot of method name in this class, as method_offsets.lookup gives it (or null).
-  int* slot_of(Symbol method_name);
-  // The binding of attribute name in this class, as attribute_bindings.lookup gives it.
-  VarBinding* attribute_binding(Symbol attribute_name);
-  // The initialized attribute of index i, one of the class's own, or null.
-  attr_class* own_attribute_init(int i);
-
-  ScopeIndex<Symbol, int> own_slots;
-  ScopeIndex<Symbol, int> ancestor_slots;
-  ScopeIndex<Symbol, VarBinding> own_attributes;
-  ScopeIndex<Symbol, VarBinding> ancestor_attributes;
+  // The class's own dispatch slots and attributes as its layout made them, from which the
+  // dispatch tables and prototypes are written along one walk down the class tree.
   PermanentArray<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
   // The class's own attributes by index from first_attribute: the declared type and the
   // attribute node when it has an initializer (null otherwise).
   PermanentArray<std::pair<Symbol, attr_class*>> own_attributes_in_order;
+  // The initialized attribute of index i, one of the class's own, or null.
+  attr_class* own_attribute_init(int i);
 
  private:
-  void begin_layout(int slots, MethodOffsets offsets, DispatchSlots dispatch, int first_attr,
-                    VarBindings bindings, AttributeTypes types);
+  void begin_layout(int slots, const SymbolTable<Symbol, int>& offsets,
+                    const DispatchSlots& dispatch, int first_attr,
+                    const SymbolTable<Symbol, VarBinding>& bindings, const AttributeTypes& types);
   void finish_layout();
   void lay_out_child(CgenNode* child);
-  void code_own_dispatch_table(std::ostream& s);
-  void code_own_prototype_object(std::ostream& s);
   void code_own_init(std::ostream& s, CgenEnvTopLevel* env);
   void code_own_methods(std::ostream& s, CgenEnvTopLevel* env);
   int count_init_temporaries();
@@ -283,6 +244,13 @@ class LocalBinding : public VarBinding {
 // ---------------------------------------------------------------------------------------------
 // Code environments.
 
+// The vectors of a body's bindings (CgenEnvironment), which the bodies coded one after the other
+// pass on to each other, so that they are allocated once rather than once per body.
+struct BodyStorage {
+  std::vector<LocalBinding*> local_bindings;
+  std::vector<LocalBinding> owned_bindings;
+};
+
 // The program-wide tables that code generation consults.
 class CgenEnvTopLevel {
  public:
@@ -290,9 +258,7 @@ class CgenEnvTopLevel {
   ClassTagTable* class_max_child_table;
   ClassMethodTables* method_tables;
   int num_classes;
-  // The class table whose tables these are, when it laid out its classes with their indexes
-  // (CgenNode::indexed); null otherwise.
-  CgenClassTable* classes = nullptr;
+  BodyStorage* body_storage = nullptr;  // what the bodies pass on, if anything
 
   CgenEnvTopLevel(ClassTagTable* class_tag_table, ClassTagTable* class_max_child_table,
                   ClassMethodTables* method_tables, int num_classes);
@@ -305,9 +271,6 @@ class CgenEnvClassLevel : public CgenEnvTopLevel {
   VarBindings var_bindings;
   Symbol class_name;
   Symbol filename;
-  // The class whose tables these are, when it is indexed and var_bindings is its
-  // attribute_bindings; null otherwise.
-  CgenNode* node = nullptr;
 
   CgenEnvClassLevel(CgenEnvTopLevel* env, MethodOffsets* own_method_offsets,
                     VarBindings var_bindings, Symbol class_name, Symbol filename);
@@ -324,7 +287,7 @@ class CgenEnvironment : public CgenEnvClassLevel {
   static int next_label;
 
   CgenEnvironment(CgenEnvClassLevel* env, Formals formals, int num_temps);
-  // Leaves the body's emptied vectors to the next body.
+  // Passes the body's emptied vectors on.
   ~CgenEnvironment();
 
   int lookup_tag(Symbol classname);
@@ -347,27 +310,17 @@ class CgenEnvironment : public CgenEnvClassLevel {
   int get_num_active_registers();
 
   // Codes e (with target dest) while the innermost local is bound but out of sight: names
-  // resolve as in `outside`, the bindings from before that local was added. Returns e's result.
-  const char* code_outside_innermost_local(Expression e, const VarBindings& outside,
-                                           std::ostream& s, const char* dest);
+  // resolve as they did before that local was added. Returns e's result.
+  const char* code_outside_innermost_local(Expression e, std::ostream& s, const char* dest);
 
  private:
-  // Makes var_bindings hold every binding of the body, as the plain tables would, and leaves
-  // the indexes.
-  void use_plain_bindings();
   VarBinding* local_binding(int offset);
+  LocalBinding* new_local_binding(int offset);
 
-  // With an indexed class (node set), the body's own bindings are kept here instead of in
-  // var_bindings, which then holds the class's attribute bindings alone: formals, self and
-  // locals, oldest first, and where each of their scopes begins.
-  bool body_indexed = false;
-  std::vector<std::pair<Symbol, VarBinding*>> body_bindings;
-  std::vector<size_t> body_scopes;
   std::vector<LocalBinding*> local_bindings;  // by frame offset, made on first use
   // The bindings of the formals and locals above, as many as the body was counted to need; any
   // more go to permanent memory, so that none of them ever moves.
   std::vector<LocalBinding> owned_bindings;
-  LocalBinding* new_local_binding(int offset);
 };
 
 // ---------------------------------------------------------------------------------------------

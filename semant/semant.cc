@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "driver/handle_flags.h"
@@ -228,6 +229,11 @@ ClassTable::ClassTable(Classes classes) : error_stream(&std::cerr) {
   analyze_features();
 }
 
+ClassTable::~ClassTable() {
+  for (List<InheritanceNode>* l = nodes; l != nullptr; l = l->tl())
+    if (l->hd()->env != nullptr) l->hd()->env->~Environment();
+}
+
 bool ClassTable::check_hierarchy(Classes classes) {
   install_basic_classes();
   trace("Installed basic classes.");
@@ -261,7 +267,7 @@ void ClassTable::analyze_features() {
 void ClassTable::bind_internal_class(Symbol name, Inheritable inheritable_status,
                                      Symbol filename) {
   Class_ c = class_(name, No_class, nil_Features(), filename);
-  bind_class(name, new InheritanceNode(c, inheritable_status, BasicClass));
+  addid(name, new InheritanceNode(c, inheritable_status, BasicClass));
 }
 
 void ClassTable::install_basic_class(Symbol name, Symbol parent, Features features,
@@ -326,7 +332,7 @@ void ClassTable::install_class(InheritanceNode* nd) {
   InheritanceNode* earlier = find_class(name);
   if (earlier == nullptr) {
     nodes = make_permanent<List<InheritanceNode>>(nd, nodes);
-    bind_class(name, nd);
+    addid(name, nd);
     return;
   }
   if (earlier->basicness == UserClass) {
@@ -395,12 +401,7 @@ void ClassTable::check_main() {
   main_class->check_main_method();
 }
 
-void ClassTable::bind_class(Symbol name, InheritanceNode* nd) {
-  addid(name, nd);
-  index.bind(name, nd);
-}
-
-InheritanceNode* ClassTable::find_class(Symbol name) const { return index.find(name); }
+InheritanceNode* ClassTable::find_class(Symbol name) const { return probe(name); }
 
 void ClassTable::number_classes() {
   std::vector<std::pair<InheritanceNode*, List<InheritanceNode>*>> pending{
@@ -472,12 +473,9 @@ void InheritanceNode::build_feature_tables() {
 }
 
 void InheritanceNode::type_check_features() {
-  LocalScopes scopes;
-  walk_tree(this, [&scopes](InheritanceNode* nd) {
+  walk_tree(this, [](InheritanceNode* nd) {
     if (semant_debug) std::cerr << "Type checking class " << nd->get_name() << std::endl;
-    nd->env->swap_local_scopes(scopes);
     for_each_feature_ahead(nd->get_features(), [nd](Feature f) { f->tc(nd->env); });
-    nd->env->swap_local_scopes(scopes);
   });
 }
 
@@ -498,162 +496,65 @@ void InheritanceNode::check_main_method() {
 // ---------------------------------------------------------------------------------------------
 // Environments.
 
-namespace {
-
-// False once any environment changed after it was cloned: from then on every environment answers
-// from its tables alone.
-bool indexes_hold = true;
-
-// The names that some environment has bound in its own scope, as a method and as a variable.
-BoundNames bound_methods;
-BoundNames bound_vars;
-
-}  // namespace
-
 Environment::Environment(ClassTable* table, InheritanceNode* node)
-    : class_table(table), self_class(node), index_methods_(true), index_vars_(true) {
+    : class_table(table), self_class(node) {
   method_table.enterscope();
   var_table.enterscope();
   var_add(self, SELF_TYPE);
 }
 
+namespace {
+
+// The environment of node's parent, whose tables a subclass's are made from.
+const Environment* parent_environment(InheritanceNode* node) {
+  InheritanceNode* parent = node != nullptr ? node->get_parentnd() : nullptr;
+  return parent != nullptr ? parent->env : nullptr;
+}
+
+}  // namespace
+
 Environment::Environment(SymbolTable<Symbol, method_class> methods,
                          SymbolTable<Symbol, Entry> vars, ClassTable* table,
                          InheritanceNode* node)
-    : method_table(methods), var_table(vars), class_table(table), self_class(node) {
+    : Environment(methods, vars, table, node, parent_environment(node)) {}
+
+Environment::Environment(SymbolTable<Symbol, method_class> methods,
+                         SymbolTable<Symbol, Entry> vars, ClassTable* table,
+                         InheritanceNode* node, const Environment* parent)
+    : method_table(methods, parent != nullptr ? &parent->method_table : nullptr),
+      var_table(vars, parent != nullptr ? &parent->var_table : nullptr),
+      class_table(table),
+      self_class(node) {
   method_table.enterscope();
   var_table.enterscope();
 }
 
-// A clone sees the scopes open on top of the class's own, which only var_table can show it.
 Environment* Environment::clone_Environment(InheritanceNode* node) {
-  if (!local_scopes_.empty()) leave_var_index();
-  Environment* child = make_permanent<Environment>(method_table, var_table, class_table, node);
-  child->parent_ = this;
-  child->index_methods_ = methods_indexed();
-  child->index_vars_ = vars_indexed();
-  cloned_ = true;
-  return child;
-}
-
-void Environment::leave_var_index() {
-  size_t next = 0;
-  for (size_t scope = 0; scope < local_scopes_.size(); scope++) {
-    var_table.enterscope();
-    size_t end = scope + 1 < local_scopes_.size() ? local_scopes_[scope + 1] : local_vars_.size();
-    for (; next < end; next++) var_table.addid(local_vars_[next].first, local_vars_[next].second);
-  }
-  local_vars_.clear();
-  local_scopes_.clear();
-  index_vars_ = false;
-}
-
-bool Environment::methods_indexed() const { return index_methods_ && indexes_hold; }
-bool Environment::vars_indexed() const { return index_vars_ && indexes_hold; }
-
-void Environment::changed_after_clone() {
-  if (cloned_) indexes_hold = false;
-}
-
-method_class* Environment::inherited_method(Symbol name) {
-  if (!bound_methods.contains(name)) return nullptr;
-  return find_through_ancestors<Symbol, method_class>(
-      this, name, [](Environment* e) -> auto& { return e->own_methods_; },
-      [](Environment* e) -> auto& { return e->ancestor_methods_; },
-      [](Environment* e) { return e->parent_; });
-}
-
-Symbol Environment::inherited_var(Symbol name) {
-  if (!bound_vars.contains(name)) return nullptr;
-  return find_through_ancestors<Symbol, Entry>(
-      this, name, [](Environment* e) -> auto& { return e->own_vars_; },
-      [](Environment* e) -> auto& { return e->ancestor_vars_; },
-      [](Environment* e) { return e->parent_; });
+  void* memory = permanent_allocate(sizeof(Environment), alignof(Environment));
+  return new (memory) Environment(method_table, var_table, class_table, node, this);
 }
 
 void Environment::method_add(Symbol name, method_class* method) {
   method_table.addid(name, method);
-  own_methods_.bind(name, method);
-  bound_methods.add(name);
-  changed_after_clone();
 }
 
-method_class* Environment::method_lookup(Symbol name) {
-  return methods_indexed() ? inherited_method(name) : method_table.lookup(name);
-}
+method_class* Environment::method_lookup(Symbol name) { return method_table.lookup(name); }
 
-method_class* Environment::method_probe(Symbol name) {
-  return methods_indexed() ? own_methods_.find(name) : method_table.probe(name);
-}
+method_class* Environment::method_probe(Symbol name) { return method_table.probe(name); }
 
-// A scope of methods above the class's own is not indexed.
-void Environment::method_enterscope() {
-  method_table.enterscope();
-  index_methods_ = false;
-}
+void Environment::method_enterscope() { method_table.enterscope(); }
 
-void Environment::method_exitscope() {
-  method_table.exitscope();
-  index_methods_ = false;
-}
+void Environment::method_exitscope() { method_table.exitscope(); }
 
-void Environment::var_add(Symbol name, Symbol type) {
-  if (!vars_indexed()) {
-    leave_var_index();
-    var_table.addid(name, type);
-    changed_after_clone();
-    return;
-  }
-  if (!local_scopes_.empty()) {
-    local_vars_.emplace_back(name, type);
-    return;
-  }
-  var_table.addid(name, type);
-  own_vars_.bind(name, type);
-  bound_vars.add(name);
-  changed_after_clone();
-}
+void Environment::var_add(Symbol name, Symbol type) { var_table.addid(name, type); }
 
-Symbol Environment::var_lookup(Symbol name) {
-  if (!vars_indexed()) {
-    leave_var_index();
-    return var_table.lookup(name);
-  }
-  for (size_t i = local_vars_.size(); i-- > 0;)
-    if (local_vars_[i].first == name) return local_vars_[i].second;
-  return inherited_var(name);
-}
+Symbol Environment::var_lookup(Symbol name) { return var_table.lookup(name); }
 
-Symbol Environment::var_probe(Symbol name) {
-  if (!vars_indexed()) {
-    leave_var_index();
-    return var_table.probe(name);
-  }
-  if (local_scopes_.empty()) return own_vars_.find(name);
-  for (size_t i = local_vars_.size(); i-- > local_scopes_.back();)
-    if (local_vars_[i].first == name) return local_vars_[i].second;
-  return nullptr;
-}
+Symbol Environment::var_probe(Symbol name) { return var_table.probe(name); }
 
-void Environment::var_enterscope() {
-  if (vars_indexed()) {
-    local_scopes_.push_back(local_vars_.size());
-    return;
-  }
-  leave_var_index();
-  var_table.enterscope();
-}
+void Environment::var_enterscope() { var_table.enterscope(); }
 
-// Leaving the class's own scope leaves this environment to its table.
-void Environment::var_exitscope() {
-  if (!vars_indexed() || local_scopes_.empty()) {
-    leave_var_index();
-    var_table.exitscope();
-    return;
-  }
-  local_vars_.resize(local_scopes_.back());
-  local_scopes_.pop_back();
-}
+void Environment::var_exitscope() { var_table.exitscope(); }
 
 InheritanceNode* Environment::lookup_class(Symbol name) { return class_table->find_class(name); }
 

@@ -9,10 +9,8 @@
 #pragma once
 
 #include <iosfwd>
-#include <utility>
-#include <vector>
 
-#include "tables/scope_index.h"
+#include "tables/class_scope.h"
 #include "tables/symtab.h"
 #include "tree/vorn-tree.h"
 
@@ -23,27 +21,15 @@ enum Reachability { Reached, NotReached };
 class ClassTable;
 class InheritanceNode;
 
-// The variables of the scopes entered on top of a class's own (formals, let and case), oldest
-// first, and where each of those scopes begins.
-struct LocalScopes {
-  std::vector<std::pair<Symbol, Symbol>> vars;
-  std::vector<size_t> starts;
-};
-
 // The methods and variables visible in one class, and the class itself. A class's tables are a
 // copy of its parent's finished tables with one scope of its own on top, so probes see the class's
-// own features and look-ups also those of its ancestors, nearest first.
-//
-// Beside the two tables, an environment made by the root constructor or by clone_Environment keeps
-// indexes that give the same answers in constant time, however deep the class: its own scope's
-// bindings, a memo of what was found in its ancestors' environments (tables/scope_index.h), and
-// the variables of the scopes entered on top of its own (formals, let and case) in a stack, which
-// var_table then does not hold. Wherever the indexes could differ from the tables, the scopes of
-// that stack go into var_table and the tables answer alone.
+// own features and look-ups also those of its ancestors, nearest first. Both tables are
+// ClassScopes (tables/class_scope.h): a class's tables extend its parent's, and every look-up
+// costs about the same however deep the class.
 class Environment {
  public:
-  SymbolTable<Symbol, method_class> method_table;
-  SymbolTable<Symbol, Entry> var_table;  // variable name to its declared type
+  vorn::tables::ClassScope<Symbol, method_class> method_table;
+  vorn::tables::ClassScope<Symbol, Entry> var_table;  // variable name to its declared type
   ClassTable* class_table;
   InheritanceNode* self_class;
 
@@ -73,13 +59,6 @@ class Environment {
   // The name of the class whose environment this is.
   Symbol get_self_type();
 
-  // Exchanges the stacks of the scopes above the class's own with `scopes`: the classes that
-  // are checked one after the other pass one pair of stacks on, which then grows only once.
-  void swap_local_scopes(LocalScopes& scopes) {
-    local_vars_.swap(scopes.vars);
-    local_scopes_.swap(scopes.starts);
-  }
-
   // Counts an error and returns the report stream, writing nothing.
   std::ostream& semant_error();
   // Counts an error and writes "{class file}:{line of t}: " to the report stream.
@@ -92,28 +71,10 @@ class Environment {
   Symbol type_lub(Symbol a, Symbol b);
 
  private:
-  // Whether the indexes answer for the method and the variable table.
-  bool methods_indexed() const;
-  bool vars_indexed() const;
-  // A class-level binding was added to an environment that was already cloned.
-  void changed_after_clone();
-  // From now on the variables are answered from var_table alone; the variables of the scopes
-  // above the class's own, which only the index held, go into var_table first.
-  void leave_var_index();
-  method_class* inherited_method(Symbol name);
-  Symbol inherited_var(Symbol name);
-
-  Environment* parent_ = nullptr;  // the environment this one was cloned from
-  bool index_methods_ = false;
-  bool index_vars_ = false;
-  bool cloned_ = false;
-  ScopeIndex<Symbol, method_class> own_methods_;
-  ScopeIndex<Symbol, method_class> ancestor_methods_;
-  ScopeIndex<Symbol, Entry> own_vars_;
-  ScopeIndex<Symbol, Entry> ancestor_vars_;
-  // The variables of the scopes on top of the class's own (LocalScopes).
-  std::vector<std::pair<Symbol, Symbol>> local_vars_;
-  std::vector<size_t> local_scopes_;
+  // The second constructor, with the environment whose tables these may be: the new tables then
+  // extend that environment's.
+  Environment(SymbolTable<Symbol, method_class> methods, SymbolTable<Symbol, Entry> vars,
+              ClassTable* table, InheritanceNode* node, const Environment* parent);
 };
 
 // A class of the analyzed program: a copy of its class node (sharing the very feature nodes)
@@ -154,13 +115,15 @@ class InheritanceNode : public class__class {
 
 // The class map (name to class) with every installed class and the error count. Constructing it
 // runs the whole analysis of classes; the caller reads error_count afterwards.
-class ClassTable : public SymbolTable<Symbol, InheritanceNode> {
+class ClassTable : public vorn::tables::ClassScope<Symbol, InheritanceNode> {
  public:
   List<InheritanceNode>* nodes = nullptr;  // installed classes, most recent first
   int error_count = 0;
   std::ostream* error_stream;
 
   explicit ClassTable(Classes classes);
+  // Ends the environments of the classes, which are made in permanent memory.
+  ~ClassTable();
 
   void install_basic_classes();
   // Installs nd unless its name is taken, which is reported at nd.
@@ -196,15 +159,9 @@ class ClassTable : public SymbolTable<Symbol, InheritanceNode> {
   bool check_hierarchy(Classes classes);
   // Builds the feature tables, checks Main and type-checks every class.
   void analyze_features();
-  // Binds name to nd in the class map and in its index.
-  void bind_class(Symbol name, InheritanceNode* nd);
 
   // Numbers the classes of the tree in preorder (see InheritanceNode::preorder).
   void number_classes();
-
-  // The class map's one scope, indexed by name. Every name is bound at most once (a second
-  // definition is refused), so the index always agrees with probe.
-  FlatMap<Symbol, InheritanceNode> index;
 };
 
 // What program_class::semant() calls after the halt line when errors were reported. The default

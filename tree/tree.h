@@ -15,8 +15,8 @@
 
 #include "driver/handle_flags.h"
 #include "driver/utilities.h"
+#include "tables/flat_map.h"
 #include "tables/memory.h"
-#include "tables/scope_index.h"
 #include "tables/stringtab.h"
 
 class tree_node {
@@ -266,7 +266,7 @@ Elem append_node<Elem>::nth_length(int n, int& len) {
     len = count;
     return nullptr;
   }
-  static FlatMap<const append_node<Elem>*, std::vector<Elem>> flat_copies;
+  static vorn::tables::FlatMap<const append_node<Elem>*, std::vector<Elem>> flat_copies;
   std::vector<Elem>* elements = flat_copies.find(this);
   if (elements == nullptr) {
     elements = new std::vector<Elem>();
