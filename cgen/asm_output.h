@@ -78,12 +78,12 @@ class AsmOutput {
 };
 
 // The length of t, found quickly for the short texts of register names.
-inline size_t text_length(const char* t) {
+[[gnu::always_inline]] inline size_t text_length(const char* t) {
   if (t[0] == 0) return 0;
   if (t[1] == 0) return 1;
   if (t[2] == 0) return 2;
   if (t[3] == 0) return 3;
-  return 4 + std::strlen(t + 4);
+  return std::strlen(t);  // from t itself: the compiler may know t's object but not its bytes
 }
 
 // A text and its length, for the pieces of a line.
@@ -103,7 +103,7 @@ struct Text {
 // it is not checked, for speed.
 class AsmLine {
  public:
-  AsmLine(std::ostream& s, size_t capacity)
+  [[gnu::always_inline]] AsmLine(std::ostream& s, size_t capacity)
       : stream_(s), direct_(s.rdbuf() == AsmBuffer::active ? AsmBuffer::active : nullptr) {
     if (direct_ != nullptr)
       start_ = p_ = direct_->room(capacity);
@@ -122,12 +122,12 @@ class AsmLine {
   // The most bytes that a decimal int takes.
   static constexpr size_t int_size = 11;
 
-  AsmLine& put(const char* t, size_t n) {
+  [[gnu::always_inline]] AsmLine& put(const char* t, size_t n) {
     copy_short(p_, t, n);
     p_ += n;
     return *this;
   }
-  AsmLine& put(Text t) {
+  [[gnu::always_inline]] AsmLine& put(Text t) {
     if (t.size != 3) return put(t.text, t.size);
     std::memcpy(p_, t.text, 3);  // a register name
     p_ += 3;
@@ -158,7 +158,7 @@ class AsmLine {
 
  private:
   // Copies n bytes from t to p, without a call for the short texts of names.
-  static void copy_short(char* p, const char* t, size_t n) {
+  [[gnu::always_inline]] static void copy_short(char* p, const char* t, size_t n) {
     if (n > 16) {
       std::memcpy(p, t, n);
     } else if (n >= 8) {

@@ -20,7 +20,7 @@
 // made from it, a dump, leaving a scope below the own ones. So a ClassScope is not a SymbolTable:
 // its table is reached through table() (or the conversion to a table), which writes them in
 // first, and no copy of the table can miss them. A scope that another extends must stay in place
-// and outlive it. The small arrays of bindings are in permanent memory (tables/stringtab.h) and
+// and outlive it. The small arrays of bindings are in permanent memory (tables/memory.h) and
 // recycled among the scopes of one family (a scope made on its own, and the scopes that extend it
 // or are copied from them); large ones and the hash indexes are on the heap.
 #pragma once
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tables/flat_map.h"
+#include "tables/memory.h"
 #include "tables/stringtab.h"
 #include "tables/symtab.h"
 
