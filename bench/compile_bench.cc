@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: compile_bench [-a] [-o OUT] FILE...\n";
     return 1;
   }
-  semant_halt_handler = halt_without_exit;
+  vorn::semant::semant_halt_handler = halt_without_exit;
 
   Moment start;
   Program program = parse_sources(files, std::cerr);

@@ -31,12 +31,31 @@
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
 
+using vorn::tables::make_permanent;
+
+using vorn::cgen::code_assignment;
+using vorn::cgen::emit_class_label_def;
+using vorn::cgen::emit_globl;
+using vorn::cgen::emit_label_line;
+using vorn::cgen::emit_load_class_label;
+using vorn::cgen::emit_method_label_def;
+using vorn::cgen::emit_numbered_label_def;
+using vorn::cgen::emit_word;
+using vorn::cgen::emit_word_class_label;
+using vorn::cgen::emit_word_method_ref;
+using vorn::cgen::emit_word_numbered;
+
+using vorn::tree::elements_of;
+using vorn::tree::for_each_element;
+using vorn::tree::for_each_feature_ahead;
+
 using vorn::cgen::AsmBuffer;
 using vorn::cgen::AsmLine;
 using vorn::cgen::AsmOutput;
 using vorn::cgen::far_branch_targets;
 using vorn::cgen::set_long_branch_labels;
 namespace runtime_names = vorn::cgen::runtime_names;
+namespace line_marks = vorn::cgen::line_marks;
 
 BoolConst falsebool(0);
 BoolConst truebool(1);
@@ -441,7 +460,7 @@ void CgenClassTable::code() {
   trace("coding init methods");
   CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
                                              &table_of_method_tables, num_classes);
-  env->body_storage = new BodyStorage();
+  env->body_storage = new vorn::cgen::BodyStorage();
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
@@ -1176,8 +1195,8 @@ const char* object_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 // The value of an assignment to a register-held local is computed straight into its register.
-const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
-                            const char* target) {
+const char* vorn::cgen::code_assignment(Symbol name, Expression expr, std::ostream& s,
+                                         CgenEnvironment* env, const char* target) {
   VarBinding* b = env->lookup_var(name);
   const char* dest = b->get_register();
   if (dest == nullptr) dest = target;

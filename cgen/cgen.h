@@ -55,8 +55,10 @@ class MethodBinding {
   Symbol class_name;
 
   MethodBinding(Symbol class_name, Symbol method_name);
-  static void* operator new(size_t size) { return permanent_allocate(size, alignof(Symbol)); }
-  static void operator delete(void* p) { permanent_release(p); }
+  static void* operator new(size_t size) {
+    return vorn::tables::permanent_allocate(size, alignof(Symbol));
+  }
+  static void operator delete(void* p) { vorn::tables::permanent_release(p); }
   // Writes "\t.word\t{class}.{method}".
   void code_ref(std::ostream& s);
 };
@@ -165,11 +167,12 @@ class CgenNode : public class__class {
   void code_init_ref(std::ostream& s);
 
   // The class's own dispatch slots and attributes as its layout made them, from which the
-  // dispatch tables and prototypes are written along one walk down the class tree.
-  PermanentArray<std::pair<int, MethodBinding*>> own_dispatch;  // (slot, binding), in layout order
+  // dispatch tables and prototypes are written along one walk down the class tree: (slot,
+  // binding), in layout order.
+  vorn::tables::PermanentArray<std::pair<int, MethodBinding*>> own_dispatch;
   // The class's own attributes by index from first_attribute: the declared type and the
   // attribute node when it has an initializer (null otherwise).
-  PermanentArray<std::pair<Symbol, attr_class*>> own_attributes_in_order;
+  vorn::tables::PermanentArray<std::pair<Symbol, attr_class*>> own_attributes_in_order;
   // The initialized attribute of index i, one of the class's own, or null.
   attr_class* own_attribute_init(int i);
 
@@ -194,8 +197,10 @@ class VarBinding {
   int offset;
 
   explicit VarBinding(int offset) : offset(offset) {}
-  static void* operator new(size_t size) { return permanent_allocate(size, alignof(VarBinding)); }
-  static void operator delete(void* p) { permanent_release(p); }
+  static void* operator new(size_t size) {
+    return vorn::tables::permanent_allocate(size, alignof(VarBinding));
+  }
+  static void operator delete(void* p) { vorn::tables::permanent_release(p); }
 
   // Writes the code that makes the value available; returns the register that holds it,
   // preferably dest.
@@ -246,10 +251,12 @@ class LocalBinding : public VarBinding {
 
 // The vectors of a body's bindings (CgenEnvironment), which the bodies coded one after the other
 // pass on to each other, so that they are allocated once rather than once per body.
+namespace vorn::cgen {
 struct BodyStorage {
   std::vector<LocalBinding*> local_bindings;
   std::vector<LocalBinding> owned_bindings;
 };
+}  // namespace vorn::cgen
 
 // The program-wide tables that code generation consults.
 class CgenEnvTopLevel {
@@ -258,7 +265,7 @@ class CgenEnvTopLevel {
   ClassTagTable* class_max_child_table;
   ClassMethodTables* method_tables;
   int num_classes;
-  BodyStorage* body_storage = nullptr;  // what the bodies pass on, if anything
+  vorn::cgen::BodyStorage* body_storage = nullptr;  // what the bodies pass on, if anything
 
   CgenEnvTopLevel(ClassTagTable* class_tag_table, ClassTagTable* class_max_child_table,
                   ClassMethodTables* method_tables, int num_classes);
@@ -352,10 +359,12 @@ bool isAllocatedReg(const char* reg);
 void function_prologue(int n, std::ostream& s);
 void function_epilogue(int n, int m, std::ostream& s);
 
+namespace vorn::cgen {
 // Codes the assignment of expr to the variable name, as an assign node of them would be coded,
 // preferring target.
 const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
                             const char* target);
+}  // namespace vorn::cgen
 // Codes e and leaves its value in dest.
 void code_force_dest(Expression e, std::ostream& s, CgenEnvironment* env, const char* dest);
 // The code of the four arithmetic operators; op holds the mnemonic between tabs.

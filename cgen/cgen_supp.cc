@@ -11,9 +11,13 @@
 #include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
 
+using vorn::cgen::emit_load_numbered;
+using vorn::cgen::emit_numbered_label_def;
+
 using vorn::cgen::AsmLine;
 using vorn::cgen::Text;
 namespace runtime_names = vorn::cgen::runtime_names;
+namespace line_marks = vorn::cgen::line_marks;
 
 namespace {
 
@@ -357,29 +361,29 @@ void emit_label_ref(int n, std::ostream& s) {
   AsmLine(s, AsmLine::int_size + 5).lit("label").number(n);
 }
 
-void emit_load_class_label(const char* dest, Symbol classname, const char* suffix,
+void vorn::cgen::emit_load_class_label(const char* dest, Symbol classname, const char* suffix,
                            std::ostream& s) {
   Text d(dest), c(classname), x(suffix);
   AsmLine(s, d.size + c.size + x.size + 6)
       .lit("\tla\t").put(d).put(' ').put(c).put(x).put('\n');
 }
 
-void emit_word_class_label(Symbol classname, const char* suffix, std::ostream& s) {
+void vorn::cgen::emit_word_class_label(Symbol classname, const char* suffix, std::ostream& s) {
   Text c(classname), x(suffix);
   AsmLine(s, c.size + x.size + 8).lit("\t.word\t").put(c).put(x).put('\n');
 }
 
-void emit_class_label_def(Symbol classname, const char* suffix, std::ostream& s) {
+void vorn::cgen::emit_class_label_def(Symbol classname, const char* suffix, std::ostream& s) {
   Text c(classname), x(suffix);
   AsmLine(s, c.size + x.size + 2).put(c).put(x).lit(":\n");
 }
 
-void emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s) {
+void vorn::cgen::emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s) {
   Text c(classname), m(methodname);
   AsmLine(s, c.size + m.size + 3).put(c).put('.').put(m).lit(":\n");
 }
 
-void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s) {
+void vorn::cgen::emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s) {
   Text c(classname), m(methodname);
   AsmLine(s, c.size + m.size + 9).lit("\t.word\t").put(c).put('.').put(m).put('\n');
 }
@@ -387,23 +391,23 @@ void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s) 
 // ---------------------------------------------------------------------------------------------
 // Data directives.
 
-void emit_word(int value, std::ostream& s) {
+void vorn::cgen::emit_word(int value, std::ostream& s) {
   AsmLine(s, AsmLine::int_size + 8).lit("\t.word\t").number(value).put('\n');
 }
 
-void emit_word(const char* text, std::ostream& s) {
+void vorn::cgen::emit_word(const char* text, std::ostream& s) {
   Text t(text);
   AsmLine(s, t.size + 8).lit("\t.word\t").put(t).put('\n');
 }
 
-void emit_partial_word(std::ostream& s) { AsmLine(s, 7).lit("\t.word\t"); }
+void vorn::cgen::emit_partial_word(std::ostream& s) { AsmLine(s, 7).lit("\t.word\t"); }
 
-void emit_globl(const char* label, std::ostream& s) {
+void vorn::cgen::emit_globl(const char* label, std::ostream& s) {
   Text l(label);
   AsmLine(s, l.size + 9).lit("\t.globl\t").put(l).put('\n');
 }
 
-void emit_label_line(const char* label, std::ostream& s) {
+void vorn::cgen::emit_label_line(const char* label, std::ostream& s) {
   Text l(label);
   AsmLine(s, l.size + 2).put(l).lit(":\n");
 }

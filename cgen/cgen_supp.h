@@ -83,6 +83,8 @@ void emit_store_int(const char* src, const char* obj, std::ostream& s);
 // Passes reg to the heap checker in $a1 (no move when reg is $a1 already).
 void emit_gc_check(const char* reg, std::ostream& s);
 
+namespace vorn::cgen {
+
 // Whole lines that name a label of a class ("\tla\t{dest} {class}{suffix}", "\t.word\t{class}{suffix}",
 // "{class}{suffix}:"), for suffix "_dispTab", "_protObj" or "_init".
 void emit_load_class_label(const char* dest, Symbol classname, const char* suffix,
@@ -96,23 +98,22 @@ void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
 // "\t.word\t{prefix}{n}": a reference to a numbered constant.
 template <size_t N>
 void emit_word_numbered(const char (&prefix)[N], int n, std::ostream& s) {
-  using vorn::cgen::AsmLine;
   AsmLine(s, N + AsmLine::int_size + 8).lit("\t.word\t").lit(prefix).number(n).put('\n');
 }
 // "\tla\t{dest} {prefix}{n}".
 template <size_t N>
 void emit_load_numbered(const char* dest, const char (&prefix)[N], int n, std::ostream& s) {
-  using vorn::cgen::AsmLine;
-  vorn::cgen::Text d(dest);
+  Text d(dest);
   AsmLine(s, d.size + N + AsmLine::int_size + 6)
       .lit("\tla\t").put(d).put(' ').lit(prefix).number(n).put('\n');
 }
 // "{prefix}{n}:".
 template <size_t N>
 void emit_numbered_label_def(const char (&prefix)[N], int n, std::ostream& s) {
-  using vorn::cgen::AsmLine;
   AsmLine(s, N + AsmLine::int_size + 2).lit(prefix).number(n).lit(":\n");
 }
+
+}  // namespace vorn::cgen
 
 // Label references: the label text only, no line end.
 void emit_disptable_ref(Symbol classname, std::ostream& s);
@@ -121,6 +122,8 @@ void emit_init_ref(Symbol classname, std::ostream& s);
 void emit_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
 void emit_label_ref(int n, std::ostream& s);
 
+namespace vorn::cgen {
+
 // Data directives of the data section, one line each.
 void emit_word(int value, std::ostream& s);
 void emit_word(const char* text, std::ostream& s);
@@ -128,6 +131,8 @@ void emit_word(const char* text, std::ostream& s);
 void emit_partial_word(std::ostream& s);
 void emit_globl(const char* label, std::ostream& s);
 void emit_label_line(const char* label, std::ostream& s);
+
+}  // namespace vorn::cgen
 
 // The body of a string constant: printable runs in .ascii directives, other bytes in .byte
 // directives, then the terminating zero byte. Several lines.

@@ -9,6 +9,8 @@
 #include "cgen/cgen_supp.h"
 #include "cgen/runtime_names.h"
 
+namespace vorn::cgen {
+
 bool cgen_line_marks = false;
 
 namespace line_marks {
@@ -123,3 +125,5 @@ void write_line_table(std::ostream& s) {
 }
 
 }  // namespace line_marks
+
+}  // namespace vorn::cgen

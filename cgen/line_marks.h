@@ -29,6 +29,8 @@
 
 #include "tables/stringtab.h"
 
+namespace vorn::cgen {
+
 // Whether the generator writes line marks and keeps their table.
 extern bool cgen_line_marks;
 
@@ -77,3 +79,5 @@ void end_program(std::ostream& s);
 void write_line_table(std::ostream& s);
 
 }  // namespace line_marks
+
+}  // namespace vorn::cgen

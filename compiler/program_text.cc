@@ -66,11 +66,11 @@ bool compile_for_engine(Program program, const char* layer, std::string& text) {
   program->semant();
   if (!int_constants_fit(std::cerr)) return false;
   std::ostringstream code;
-  cgen_line_marks = true;
+  cgen::cgen_line_marks = true;
   program->cgen(code);
-  cgen_line_marks = false;
+  cgen::cgen_line_marks = false;
   std::ostringstream lines;
-  line_marks::write_line_table(lines);
+  cgen::line_marks::write_line_table(lines);
   text += lines.str();
   text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
   return true;

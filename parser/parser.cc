@@ -24,6 +24,8 @@
 #include "parser/syntax_errors.h"
 #include "tree/source_places.h"
 
+using vorn::tree::make_list;
+
 namespace vorn::parser {
 
 using lexer::reset_scanner;

@@ -14,6 +14,8 @@
 #include "parser/diagnostics.h"
 #include "semant/spelling.h"
 
+using vorn::tree::elements_of;
+
 namespace vorn::semant {
 
 namespace {

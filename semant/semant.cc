@@ -20,6 +20,17 @@
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
 
+using vorn::tables::PhaseMemory;
+using vorn::tables::make_permanent;
+using vorn::tables::permanent_allocate;
+
+using vorn::tree::elements_of;
+using vorn::tree::for_each_element;
+using vorn::tree::for_each_feature_ahead;
+using vorn::tree::list_index_out_of_range;
+using vorn::tree::make_list;
+using vorn::tree::walk_elements;
+
 // The explanations of the reports (semant/explain.h), made right after each report.
 using namespace vorn::semant;
 
@@ -29,7 +40,7 @@ namespace {
 
 }  // namespace
 
-SemantHaltHandler semant_halt_handler = exit_with;
+SemantHaltHandler vorn::semant::semant_halt_handler = exit_with;
 
 namespace {
 

@@ -167,5 +167,7 @@ class ClassTable : public vorn::tables::ClassScope<Symbol, InheritanceNode> {
 // What program_class::semant() calls after the halt line when errors were reported. The default
 // ends the process with the given status (1). A harness that analyzes many trees in one process may
 // install a handler that returns instead; semant() then returns to its caller.
+namespace vorn::semant {
 using SemantHaltHandler = void (*)(int status);
 extern SemantHaltHandler semant_halt_handler;
+}  // namespace vorn::semant

@@ -153,10 +153,3 @@ extern const char* name_region_end;
 
 }  // namespace vorn::tables
 
-// The analyzer, the generator's class layout and the scope indexes name these without their
-// namespace; the declarations go when those users name them with it.
-using vorn::tables::make_permanent;
-using vorn::tables::permanent_allocate;
-using vorn::tables::permanent_release;
-using vorn::tables::PermanentArray;
-using vorn::tables::PhaseMemory;

@@ -28,6 +28,8 @@ vorn::tables::TableArena loose_texts;
 
 }  // namespace
 
+namespace vorn::tables {
+
 uint32_t PackedSymbol::pack_other(Symbol s) {
   auto [it, added] = other_symbol_numbers().emplace(s, 0);
   if (added) {
@@ -38,6 +40,8 @@ uint32_t PackedSymbol::pack_other(Symbol s) {
 }
 
 Symbol PackedSymbol::unpack_other(uint32_t code) { return other_symbols()[code & ~other]; }
+
+}  // namespace vorn::tables
 
 Entry::Entry(const char* s, int l, int i)
     : Entry(static_cast<char*>(loose_texts.allocate(static_cast<size_t>(l) + 1, 1)), s, l, i) {}

@@ -52,6 +52,8 @@ class Entry {
 
 using Symbol = Entry*;
 
+namespace vorn::tables {
+
 // A Symbol in 32 bits, read and written as a Symbol: the expression nodes keep their type in
 // one, which fits beside the node's line number where a pointer would take 8 bytes more in each
 // of the tree's million nodes. An entry of the name region is kept as its 8-byte offset there
@@ -73,15 +75,15 @@ class PackedSymbol {
 
   static uint32_t pack(Symbol s) {
     const char* p = reinterpret_cast<const char*>(s);
-    if (p >= vorn::tables::name_region_start && p < vorn::tables::name_region_end)
-      return static_cast<uint32_t>(static_cast<size_t>(p - vorn::tables::name_region_start) >> 3) +
+    if (p >= name_region_start && p < name_region_end)
+      return static_cast<uint32_t>(static_cast<size_t>(p - name_region_start) >> 3) +
              1;
     return s == nullptr ? 0 : pack_other(s);
   }
   static Symbol unpack(uint32_t code) {
     if (code == 0) return nullptr;
     if ((code & other) != 0) return unpack_other(code);
-    return reinterpret_cast<Symbol>(const_cast<char*>(vorn::tables::name_region_start) +
+    return reinterpret_cast<Symbol>(const_cast<char*>(name_region_start) +
                                     (static_cast<size_t>(code - 1) << 3));
   }
   static uint32_t pack_other(Symbol s);
@@ -89,6 +91,8 @@ class PackedSymbol {
 
   uint32_t code_ = 0;
 };
+
+}  // namespace vorn::tables
 
 std::ostream& operator<<(std::ostream& s, const Entry& e);
 std::ostream& operator<<(std::ostream& s, Symbol e);
@@ -118,9 +122,6 @@ class IntEntry : public Entry {
   void code_def(std::ostream& s, int intclasstag);
   void code_ref(std::ostream& s);
 };
-
-using StringEntryP = StringEntry*;
-using IntEntryP = IntEntry*;
 
 // The interning table of one entry class: all entries, newest first, numbered from 0 in order of
 // first insertion. A hash index beside the list finds a text in constant time; it changes nothing

@@ -10,6 +10,8 @@
 
 #include "tables/stringtab.h"
 
+namespace vorn::tables {
+
 inline uint64_t load_8_bytes(const char* p) {
   uint64_t w;
   std::memcpy(&w, p, 8);
@@ -65,11 +67,14 @@ inline bool same_bytes(const char* a, const char* b, int len) {
 }
 
 // The entry with the text [s, s + len), whose hash is `hash`, or nullptr.
+
+}  // namespace vorn::tables
+
 template <class Elem>
 Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) {
   Recent& r = recent[hash & (recent_count - 1)];
   if (r.hash == hash && r.entry != nullptr && r.entry->get_len() == len &&
-      same_bytes(r.entry->get_string(), s, len))
+      vorn::tables::same_bytes(r.entry->get_string(), s, len))
     return r.entry;
   if (buckets.empty()) return nullptr;
   size_t mask = buckets.size() - 1;
@@ -79,7 +84,7 @@ Elem* StringTable<Elem>::find(const char* s, int len, unsigned hash) {
     if (b.hash != hash) continue;
     Elem* e = by_index[b.number - 1];
     // equal_string, knowing that there is no NUL among the len bytes at s
-    if (e->get_len() == len && same_bytes(e->get_string(), s, len)) {
+    if (e->get_len() == len && vorn::tables::same_bytes(e->get_string(), s, len)) {
       r = Recent{hash, e};
       return e;
     }
@@ -108,13 +113,13 @@ void StringTable<Elem>::grow_index() {
 // entry with the same text is returned unchanged. A negative maxchars counts as 0.
 template <class Elem>
 Elem* StringTable<Elem>::add_string(const char* s, int maxchars) {
-  return add_text(s, bounded_length(s, maxchars));
+  return add_text(s, vorn::tables::bounded_length(s, maxchars));
 }
 
 // A new entry, its list cell and its text take one block, in that order.
 template <class Elem>
 Elem* StringTable<Elem>::add_text(const char* s, int len) {
-  unsigned hash = string_table_hash(s, len);
+  unsigned hash = vorn::tables::string_table_hash(s, len);
   if (Elem* old = find(s, len, hash)) return old;
   static_assert(sizeof(Elem) % alignof(List<Elem>) == 0, "the cell follows the entry");
   size_t size = sizeof(Elem) + sizeof(List<Elem>) + static_cast<size_t>(len) + 1;
@@ -147,7 +152,7 @@ Elem* StringTable<Elem>::add_int(int i) {
 template <class Elem>
 Elem* StringTable<Elem>::lookup_string(const char* s) {
   int len = static_cast<int>(std::strlen(s));
-  if (Elem* e = find(s, len, string_table_hash(s, len))) return e;
+  if (Elem* e = find(s, len, vorn::tables::string_table_hash(s, len))) return e;
   assert(0);
   return nullptr;
 }

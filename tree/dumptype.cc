@@ -7,6 +7,9 @@
 
 #include "tree/vorn-tree.h"
 
+using vorn::tree::dump_tag;
+using vorn::tree::for_each_element;
+
 namespace {
 
 // Writes a line-number line and a tag line: the opening of every typed node.

@@ -8,6 +8,8 @@ tree_node* tree_node::set(tree_node* other) {
   return this;
 }
 
+namespace vorn::tree {
+
 void dump_tag(std::ostream& stream, int n, const char* text) {
   stream << pad(n) << text << "\n";
 }
@@ -16,3 +18,5 @@ void list_index_out_of_range() {
   std::cerr << "error: outside the range of the list\n";
   std::exit(1);
 }
+
+}  // namespace vorn::tree

@@ -41,11 +41,13 @@ class tree_node {
   tree_node* set(tree_node* other);
 };
 
-// Writes text as one line at depth n: the tag lines and list lines of the dumps.
-void dump_tag(std::ostream& stream, int n, const char* text);
-
 // Writes "#{line}" for node at depth n: the line-number line of the typed dump.
 void dump_line(std::ostream& stream, int n, tree_node* node);
+
+namespace vorn::tree {
+
+// Writes text as one line at depth n: the tag lines and list lines of the dumps.
+void dump_tag(std::ostream& stream, int n, const char* text);
 
 // Ends the process after an index lookup in a list found nothing.
 [[noreturn]] void list_index_out_of_range();
@@ -53,13 +55,15 @@ void dump_line(std::ostream& stream, int n, tree_node* node);
 // The kinds of list node, as each node knows its own.
 enum class ListKind : unsigned char { nil, single, append, flat };
 
+}  // namespace vorn::tree
+
 template <class Elem>
 class list_node : public tree_node {
  public:
   // Which of the three kinds this node is (fits in the padding after line_number).
-  const ListKind kind;
+  const vorn::tree::ListKind kind;
 
-  explicit list_node(ListKind k) : kind(k) {}
+  explicit list_node(vorn::tree::ListKind k) : kind(k) {}
 
   tree_node* copy() override { return copy_list(); }
   // A deep copy of the same shape: shared sub-lists are copied once per occurrence.
@@ -74,7 +78,7 @@ class list_node : public tree_node {
   Elem nth(int n) {
     int count = 0;
     Elem element = nth_length(n, count);
-    if (element == nullptr) list_index_out_of_range();
+    if (element == nullptr) vorn::tree::list_index_out_of_range();
     return element;
   }
 };
@@ -82,7 +86,7 @@ class list_node : public tree_node {
 template <class Elem>
 class nil_node : public list_node<Elem> {
  public:
-  nil_node() : list_node<Elem>(ListKind::nil) {}
+  nil_node() : list_node<Elem>(vorn::tree::ListKind::nil) {}
 
   list_node<Elem>* copy_list() override { return new nil_node<Elem>(); }
   int len() override { return 0; }
@@ -90,7 +94,7 @@ class nil_node : public list_node<Elem> {
     len = 0;
     return nullptr;
   }
-  void dump(std::ostream& stream, int n) override { dump_tag(stream, n, "(nil)"); }
+  void dump(std::ostream& stream, int n) override { vorn::tree::dump_tag(stream, n, "(nil)"); }
 };
 
 template <class Elem>
@@ -98,7 +102,7 @@ class single_list_node : public list_node<Elem> {
  public:
   Elem element;
 
-  explicit single_list_node(Elem e) : list_node<Elem>(ListKind::single), element(e) {}
+  explicit single_list_node(Elem e) : list_node<Elem>(vorn::tree::ListKind::single), element(e) {}
 
   list_node<Elem>* copy_list() override {
     return new single_list_node<Elem>(static_cast<Elem>(element->copy()));
@@ -119,7 +123,7 @@ class append_node : public list_node<Elem> {
   list_node<Elem>* back;
 
   append_node(list_node<Elem>* l1, list_node<Elem>* l2)
-      : list_node<Elem>(ListKind::append), front(l1), back(l2), count(l1->len() + l2->len()) {}
+      : list_node<Elem>(vorn::tree::ListKind::append), front(l1), back(l2), count(l1->len() + l2->len()) {}
 
   list_node<Elem>* copy_list() override {
     list_node<Elem>* front_copy = front->copy_list();
@@ -139,6 +143,8 @@ class append_node : public list_node<Elem> {
  private:
   int count;
 };
+
+namespace vorn::tree {
 
 // A list of two or more elements in one array, with no node per element: 8 bytes an element where
 // one-element lists appended one by one take 64. It is the list those appends would make, for
@@ -260,6 +266,8 @@ std::vector<Elem> elements_of(list_node<Elem>* list) {
   return elements;
 }
 
+}  // namespace vorn::tree
+
 template <class Elem>
 Elem append_node<Elem>::nth_length(int n, int& len) {
   if (n < 0 || n >= count) {
@@ -271,7 +279,7 @@ Elem append_node<Elem>::nth_length(int n, int& len) {
   if (elements == nullptr) {
     elements = new std::vector<Elem>();
     elements->reserve(static_cast<size_t>(count));
-    walk_elements<Elem>(this, [elements](Elem e) {
+    vorn::tree::walk_elements<Elem>(this, [elements](Elem e) {
       elements->push_back(e);
       return true;
     });
@@ -280,6 +288,8 @@ Elem append_node<Elem>::nth_length(int n, int& len) {
   len = n + 1;
   return (*elements)[static_cast<size_t>(n)];
 }
+
+namespace vorn::tree {
 
 // Writes the elements of list one level deeper than n, between a "list" line and an
 // "(end_of_list)" line: the dump of a concatenation.
@@ -290,12 +300,14 @@ void dump_as_list(list_node<Elem>* list, std::ostream& stream, int n) {
   dump_tag(stream, n, "(end_of_list)");
 }
 
+}  // namespace vorn::tree
+
 template <class Elem>
 void append_node<Elem>::dump(std::ostream& stream, int n) {
-  dump_as_list<Elem>(this, stream, n);
+  vorn::tree::dump_as_list<Elem>(this, stream, n);
 }
 
 template <class Elem>
-void flat_list_node<Elem>::dump(std::ostream& stream, int n) {
+void vorn::tree::flat_list_node<Elem>::dump(std::ostream& stream, int n) {
   dump_as_list<Elem>(this, stream, n);
 }

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+using vorn::tree::dump_tag;
+
 namespace {
 
 // The common shape of nodes with two expression children.

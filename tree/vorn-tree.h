@@ -107,7 +107,7 @@ class Expression_class : public tree_node {
  public:
   // The static type, recorded by the analyzer; null until then. A Symbol kept in 32 bits, so
   // that it fits beside the line number (tables/stringtab.h).
-  PackedSymbol type;
+  vorn::tables::PackedSymbol type;
 
   tree_node* copy() override { return copy_Expression(); }
   virtual Expression copy_Expression() = 0;
@@ -125,7 +125,8 @@ class Expression_class : public tree_node {
     type = s;
     return this;
   }
-  static_assert(sizeof(PackedSymbol) == 4, "the type fits in the padding of tree_node");
+  static_assert(sizeof(vorn::tables::PackedSymbol) == 4,
+                "the type fits in the padding of tree_node");
   // Writes ": {type}", or ": _no_type" while there is none, at depth n.
   void dump_type(std::ostream& stream, int n);
 };
@@ -704,6 +705,8 @@ Expression object(Symbol name);
 // ---------------------------------------------------------------------------------------------
 // Walking the features of a class with the memory ahead of the walk.
 
+namespace vorn::tree {
+
 // Asks the processor to start loading the bytes before `node` up to the end of node, from just
 // after `previous` (a node built earlier) or, without one, a few kilobytes. Nodes live in
 // permanent memory in the order they were built, and the parser builds a feature after its
@@ -730,3 +733,5 @@ void for_each_feature_ahead(Features features, Visit visit) {
   });
   if (pending != nullptr) visit(pending);
 }
+
+}  // namespace vorn::tree

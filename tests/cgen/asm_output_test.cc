@@ -9,6 +9,8 @@
 
 #include "cgen/cgen_supp.h"
 
+using vorn::cgen::emit_word;
+
 namespace {
 
 using vorn::cgen::AsmLine;

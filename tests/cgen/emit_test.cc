@@ -12,6 +12,19 @@
 #include "cgen/cgen_supp.h"
 #include "driver/handle_flags.h"
 
+using vorn::cgen::emit_class_label_def;
+using vorn::cgen::emit_globl;
+using vorn::cgen::emit_label_line;
+using vorn::cgen::emit_load_class_label;
+using vorn::cgen::emit_load_numbered;
+using vorn::cgen::emit_method_label_def;
+using vorn::cgen::emit_numbered_label_def;
+using vorn::cgen::emit_partial_word;
+using vorn::cgen::emit_word;
+using vorn::cgen::emit_word_class_label;
+using vorn::cgen::emit_word_method_ref;
+using vorn::cgen::emit_word_numbered;
+
 namespace {
 
 using vorn::cgen::AsmOutput;

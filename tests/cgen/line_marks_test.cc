@@ -49,11 +49,11 @@ Generated generate_file(const std::string& path, bool marks) {
     Program program = parse_sources({path.substr(slash + 1)}, std::cerr);
     if (program == nullptr) return;
     program->semant();
-    cgen_line_marks = marks;
+    vorn::cgen::cgen_line_marks = marks;
     program->cgen(std::cout);
-    cgen_line_marks = false;
+    vorn::cgen::cgen_line_marks = false;
     std::cout << table_separator;
-    line_marks::write_line_table(std::cout);
+    vorn::cgen::line_marks::write_line_table(std::cout);
   });
   size_t cut = r.out.find(table_separator);
   if (r.status != 0 || cut == std::string::npos) return {"not generated: " + r.err, ""};

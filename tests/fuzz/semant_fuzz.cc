@@ -276,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program program = parser.program();
   if (program == nullptr) return 0;
 
-  semant_halt_handler = note_halt;
+  vorn::semant::semant_halt_handler = note_halt;
   std::string reports = analyze(program);
   counts.analyzed++;
   if (halted) {

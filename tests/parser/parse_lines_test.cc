@@ -12,6 +12,8 @@
 #include "tests/parser/parse_text.h"
 #include "tests/support/golden.h"
 
+using vorn::tree::flat_list_node;
+
 namespace {
 
 using namespace vorn::parser;

@@ -236,14 +236,14 @@ TEST(ClassTableDeathTest, ParentIsSetOnceAndNeverToNull) {
 int halted_with = -1;
 
 TEST(ClassTable, HaltHandlerMayReturnToTheCaller) {
-  SemantHaltHandler saved = semant_halt_handler;
-  semant_halt_handler = [](int status) { halted_with = status; };
+  vorn::semant::SemantHaltHandler saved = vorn::semant::semant_halt_handler;
+  vorn::semant::semant_halt_handler = [](int status) { halted_with = status; };
   curr_lineno = 5;
   Class_ orphan = class_named("A", "Undefined");
   testing::internal::CaptureStderr();
   program(single_Classes(orphan))->semant();
   std::string err = testing::internal::GetCapturedStderr();
-  semant_halt_handler = saved;
+  vorn::semant::semant_halt_handler = saved;
   EXPECT_EQ(1, halted_with);
   EXPECT_EQ(
       "test.vorn:5: Class A inherits from an undefined class Undefined.\n"

@@ -37,12 +37,12 @@ std::string analyze_explained(const std::string& source, Collected& sink, std::s
   Program program = parse_sources({file}, std::cerr, &places);
   if (program == nullptr) return "does not parse";
   vorn::semant::explain_reports_to(&sink, &places);
-  SemantHaltHandler saved = semant_halt_handler;
-  semant_halt_handler = [](int status) { halted_with = status; };
+  vorn::semant::SemantHaltHandler saved = vorn::semant::semant_halt_handler;
+  vorn::semant::semant_halt_handler = [](int status) { halted_with = status; };
   testing::internal::CaptureStderr();
   program->semant();
   std::string err = testing::internal::GetCapturedStderr();
-  semant_halt_handler = saved;
+  vorn::semant::semant_halt_handler = saved;
   vorn::semant::explain_reports_to(nullptr, nullptr);
   return err;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using vorn::tables::PhaseMemory;
+using vorn::tables::make_permanent;
+
 namespace {
 
 using vorn::tables::make_permanent;

@@ -146,9 +146,9 @@ TEST(PackedSymbol, HoldsEverySymbolExactly) {
                             &elsewhere,
                             &outside};
   for (Symbol s : symbols) {
-    PackedSymbol packed(s);
+    vorn::tables::PackedSymbol packed(s);
     EXPECT_EQ(s, static_cast<Symbol>(packed));
-    PackedSymbol assigned;
+    vorn::tables::PackedSymbol assigned;
     assigned = s;
     EXPECT_EQ(s, static_cast<Symbol>(assigned));
     if (s != nullptr) {

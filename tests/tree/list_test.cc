@@ -8,6 +8,10 @@
 #include "driver/handle_flags.h"
 #include "tests/tree/tree_test_support.h"
 
+using vorn::tree::ListKind;
+using vorn::tree::elements_of;
+using vorn::tree::make_list;
+
 using namespace tree_test;
 
 namespace {

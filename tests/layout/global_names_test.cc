@@ -1,0 +1,95 @@
+// The library defines in the global namespace only the names that our documents fix: every other
+// class, function and variable is in vorn::<folder> or local to its file, so that two modules can
+// never define the same name (which the linker would silently merge into one definition).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/support/golden.h"
+
+namespace {
+
+using namespace vorn_test;
+
+// The outermost name of a demangled symbol: "Entry" for "Entry::get_string() const", "pad" for
+// "pad(int)", "emit_word_numbered" for "void emit_word_numbered<5ul>(char const (&) [5], ...)".
+// Empty for what is not a name of ours: the standard library's, the compiler's, the operators
+// (found through their operands' types), the file-local ones.
+std::string outermost_name(std::string symbol) {
+  for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ",
+                             "construction vtable for ", "guard variable for ",
+                             "non-virtual thunk to ", "virtual thunk to "}) {
+    if (symbol.rfind(prefix, 0) == 0) symbol.erase(0, std::string(prefix).size());
+  }
+  if (symbol.find("(anonymous namespace)") != std::string::npos) return "";
+  std::string outside_templates;
+  int depth = 0;
+  for (char c : symbol) {
+    if (c == '(' && depth == 0) break;  // the parameters
+    if (c == '<') {
+      ++depth;
+    } else if (c == '>') {
+      --depth;
+    } else if (depth == 0) {
+      outside_templates += c;
+    }
+  }
+  std::string name = outside_templates.substr(outside_templates.rfind(' ') + 1);  // no return type
+  name = name.substr(0, name.find("::"));
+  name = name.substr(0, name.find('['));  // an ABI tag
+  if (name.empty() || name == "std" || name == "vorn" || name.rfind("__", 0) == 0 ||
+      name.rfind("_GLOBAL_", 0) == 0 || name.rfind("operator", 0) == 0 ||
+      name.rfind("DW.ref", 0) == 0)
+    return "";
+  return name;
+}
+
+TEST(GlobalNames, OuterNameOfSymbols) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Entry::get_string() const", "Entry"},
+      {"pad(int)", "pad"},
+      {"void emit_word_numbered<5ul>(char const (&) [5], int, std::ostream&)", "emit_word_numbered"},
+      {"vtable for list_node<Class__class*>", "list_node"},
+      {"guard variable for vorn::tree::dump_tag(std::ostream&, int, char const*)::x", ""},
+      {"vorn::cgen::emit_word(int, std::ostream&)", ""},
+      {"(anonymous namespace)::run(char*&)", ""},
+      {"operator<<(std::ostream&, Entry const&)", ""},
+      {"std::vector<Entry*, std::allocator<Entry*> >::_M_realloc_insert()", ""},
+      {"curr_filename[abi:cxx11]", "curr_filename"},
+  };
+  for (const auto& [symbol, name] : cases) EXPECT_EQ(name, outermost_name(symbol)) << symbol;
+}
+
+TEST(GlobalNames, OnlyTheFixedNamesAreGlobal) {
+  if (!command_available("nm")) GTEST_SKIP() << "nm is not installed";
+  std::set<std::string> allowed;
+  std::istringstream list(read_file(source_dir() + "/tests/layout/global_names.txt"));
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line[0] != '#') allowed.insert(line);
+
+  RunResult nm = run_program({"/usr/bin/env", "nm", "-C", "-g", "--defined-only", VORN_LIBRARY},
+                             binary_dir());
+  ASSERT_EQ(0, nm.status) << nm.err;
+  std::set<std::string> strays;
+  std::istringstream symbols(nm.out);
+  int defined = 0;
+  for (std::string line; std::getline(symbols, line);) {
+    // "{address} {kind} {symbol}" for a definition; archive member headers and blanks otherwise.
+    size_t kind = line.find(' ') + 1;
+    if (kind == 0 || kind + 2 >= line.size() || line[kind + 1] != ' ') continue;
+    ++defined;
+    std::string symbol = line.substr(kind + 2);
+    std::string name = outermost_name(symbol);
+    if (!name.empty() && allowed.count(name) == 0) strays.insert(name + "  (" + symbol + ")");
+  }
+  EXPECT_GT(defined, 1000) << "nm listed almost nothing:\n" << nm.out;
+  std::string listed;
+  for (const std::string& stray : strays) listed += "  " + stray + "\n";
+  EXPECT_TRUE(strays.empty())
+      << "global names that belong in a namespace (vorn::<folder>) or in their file:\n"
+      << listed;
+}
+
+}  // namespace
