@@ -3,6 +3,7 @@
 // never define the same name (which the linker would silently merge into one definition).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,8 +16,8 @@ using namespace vorn_test;
 
 // The outermost name of a demangled symbol: "Entry" for "Entry::get_string() const", "pad" for
 // "pad(int)", "emit_word_numbered" for "void emit_word_numbered<5ul>(char const (&) [5], ...)".
-// Empty for what is not a name of ours: the standard library's, the compiler's, the operators
-// (found through their operands' types), the file-local ones.
+// Empty for what is not a name of ours: the standard library's, the compiler's, the global
+// operators (found through their operands' types), the file-local ones.
 std::string outermost_name(std::string symbol) {
   for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ",
                              "construction vtable for ", "guard variable for ",
@@ -36,12 +37,22 @@ std::string outermost_name(std::string symbol) {
       outside_templates += c;
     }
   }
+  // An operator's name ("operator new", "operator Entry*") ends the name before it.
+  for (size_t op = outside_templates.find("operator"); op != std::string::npos;
+       op = outside_templates.find("operator", op + 1)) {
+    char before = op == 0 ? ' ' : outside_templates[op - 1];
+    char after = op + 8 < outside_templates.size() ? outside_templates[op + 8] : ' ';
+    if ((before == ' ' || before == ':') && !std::isalnum(static_cast<unsigned char>(after)) &&
+        after != '_') {
+      outside_templates.erase(op);
+      break;
+    }
+  }
   std::string name = outside_templates.substr(outside_templates.rfind(' ') + 1);  // no return type
   name = name.substr(0, name.find("::"));
   name = name.substr(0, name.find('['));  // an ABI tag
   if (name.empty() || name == "std" || name == "vorn" || name.rfind("__", 0) == 0 ||
-      name.rfind("_GLOBAL_", 0) == 0 || name.rfind("operator", 0) == 0 ||
-      name.rfind("DW.ref", 0) == 0)
+      name.rfind("_GLOBAL_", 0) == 0 || name.rfind("DW.ref", 0) == 0)
     return "";
   return name;
 }
@@ -56,6 +67,9 @@ TEST(GlobalNames, OuterNameOfSymbols) {
       {"vorn::cgen::emit_word(int, std::ostream&)", ""},
       {"(anonymous namespace)::run(char*&)", ""},
       {"operator<<(std::ostream&, Entry const&)", ""},
+      {"tree_node::operator new(unsigned long)", "tree_node"},
+      {"emit_operator_text(char const*)", "emit_operator_text"},
+      {"vorn::tables::PackedSymbol::operator Entry*() const", ""},
       {"std::vector<Entry*, std::allocator<Entry*> >::_M_realloc_insert()", ""},
       {"curr_filename[abi:cxx11]", "curr_filename"},
   };

@@ -127,6 +127,31 @@ int wait_program(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::vector<FailingOutput> failing_outputs() {
+  return {{"full device", "No space left on device"}, {"closed pipe", "Broken pipe"}};
+}
+
+int open_failing_output(const FailingOutput& output) {
+  if (output.reason == "No space left on device") return open("/dev/full", O_WRONLY);
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  close(ends[0]);
+  return ends[1];
+}
+
+RunResult run_writing_to(const std::vector<std::string>& argv, int out, const std::string& dir) {
+  std::string err_path = dir + "/err.txt";
+  int in = open("/dev/null", O_RDONLY);
+  int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  RunResult result;
+  result.status = wait_program(start_program(argv, dir, in, out, err));
+  close(in);
+  close(err);
+  result.err = read_file(err_path);
+  unlink(err_path.c_str());
+  return result;
+}
+
 RunResult run_program(const std::vector<std::string>& argv, const std::string& cwd,
                       const std::string& input) {
   TempFile in, out, err;

@@ -47,6 +47,19 @@ pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd
 // ended it, or -1 when there is no such child.
 int wait_program(pid_t pid);
 
+// A standard output that refuses every write, and the reason that a failed write gives.
+struct FailingOutput {
+  const char* name;    // "full device" (/dev/full) or "closed pipe" (a pipe whose reader is gone)
+  std::string reason;  // "No space left on device" or "Broken pipe"
+};
+// Both kinds.
+std::vector<FailingOutput> failing_outputs();
+// A descriptor for a new output of that kind, or -1.
+int open_failing_output(const FailingOutput& output);
+// Runs argv (argv[0] is a path) in dir with out as its standard output and an empty input; its
+// exit status and its error stream.
+RunResult run_writing_to(const std::vector<std::string>& argv, int out, const std::string& dir);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
