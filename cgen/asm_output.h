@@ -91,7 +91,7 @@ struct Text {
   const char* text;
   size_t size;
 
-  Text(const char* t) : text(t), size(text_length(t)) {}  // NOLINT: implicit on purpose
+  [[gnu::always_inline]] Text(const char* t) : text(t), size(text_length(t)) {}  // NOLINT: implicit on purpose
   Text(const char* t, size_t n) : text(t), size(n) {}
   Text(Symbol s) : text(s->get_string()), size(static_cast<size_t>(s->get_len())) {}  // NOLINT
 };
@@ -110,7 +110,7 @@ class AsmLine {
     else
       start_ = p_ = scratch(capacity);
   }
-  ~AsmLine() {
+  [[gnu::always_inline]] ~AsmLine() {
     if (direct_ != nullptr)
       direct_->commit(p_);
     else

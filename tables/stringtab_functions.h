@@ -30,7 +30,7 @@ inline uint64_t mix_into_hash(uint64_t h, uint64_t w) {
 }
 
 // A hash of the len bytes at s, read eight at a time (the last eight overlapping the others).
-inline unsigned string_table_hash(const char* s, int len) {
+[[gnu::always_inline]] inline unsigned string_table_hash(const char* s, int len) {
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(len);
   if (len >= 8) {
     for (int i = 0; i + 8 < len; i += 8) h = mix_into_hash(h, load_8_bytes(s + i));
@@ -53,7 +53,7 @@ inline int bounded_length(const char* s, int max) {
 }
 
 // Whether the len bytes at a and b are the same.
-inline bool same_bytes(const char* a, const char* b, int len) {
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, int len) {
   if (len >= 8) {
     for (int i = 0; i + 8 < len; i += 8)
       if (load_8_bytes(a + i) != load_8_bytes(b + i)) return false;
