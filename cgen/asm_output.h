@@ -91,7 +91,8 @@ struct Text {
   const char* text;
   size_t size;
 
-  [[gnu::always_inline]] Text(const char* t) : text(t), size(text_length(t)) {}  // NOLINT: implicit on purpose
+  // NOLINTNEXTLINE: implicit on purpose
+  [[gnu::always_inline]] Text(const char* t) : text(t), size(text_length(t)) {}
   Text(const char* t, size_t n) : text(t), size(n) {}
   Text(Symbol s) : text(s->get_string()), size(static_cast<size_t>(s->get_len())) {}  // NOLINT
 };

@@ -123,7 +123,10 @@ class append_node : public list_node<Elem> {
   list_node<Elem>* back;
 
   append_node(list_node<Elem>* l1, list_node<Elem>* l2)
-      : list_node<Elem>(vorn::tree::ListKind::append), front(l1), back(l2), count(l1->len() + l2->len()) {}
+      : list_node<Elem>(vorn::tree::ListKind::append),
+        front(l1),
+        back(l2),
+        count(l1->len() + l2->len()) {}
 
   list_node<Elem>* copy_list() override {
     list_node<Elem>* front_copy = front->copy_list();

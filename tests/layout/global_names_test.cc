@@ -61,7 +61,8 @@ TEST(GlobalNames, OuterNameOfSymbols) {
   const std::pair<const char*, const char*> cases[] = {
       {"Entry::get_string() const", "Entry"},
       {"pad(int)", "pad"},
-      {"void emit_word_numbered<5ul>(char const (&) [5], int, std::ostream&)", "emit_word_numbered"},
+      {"void emit_word_numbered<5ul>(char const (&) [5], int, std::ostream&)",
+       "emit_word_numbered"},
       {"vtable for list_node<Class__class*>", "list_node"},
       {"guard variable for vorn::tree::dump_tag(std::ostream&, int, char const*)::x", ""},
       {"vorn::cgen::emit_word(int, std::ostream&)", ""},

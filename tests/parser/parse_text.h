@@ -28,8 +28,8 @@ inline int read_text(char* buf, int max) {
 
 // Parses `text` as the file `name`, adding its classes to `parser`, with the scanner's trace off as
 // every driver has it; returns the number of errors reported on `errors`.
-inline int parse_text(vorn::parser::ProgramParser& parser, const std::string& text, const char* name,
-                      std::ostream& errors) {
+inline int parse_text(vorn::parser::ProgramParser& parser, const std::string& text,
+                      const char* name, std::ostream& errors) {
   yy_flex_debug = 0;
   fin = nullptr;  // no file to read the lines of reports from
   parse_text_detail::next_byte = text.data();
