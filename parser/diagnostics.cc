@@ -152,7 +152,10 @@ Excerpt excerpt_of(const LineWindow& window, long long column, long long length)
   return e;
 }
 
+ReportObserver report_observer = nullptr;
+
 void report(std::ostream& out, const Diagnostic& d) {
+  if (report_observer != nullptr) report_observer(d);
   out << d.file << ':' << d.line << ':' << d.column << ": " << d.kind << ": " << d.message << '\n';
   report_details(out, d.source, d.column, d.length, d.notes);
 }

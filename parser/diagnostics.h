@@ -39,8 +39,13 @@ struct Diagnostic {
   std::vector<std::string> notes;
 };
 
-// Writes the report d.
+// Writes the report d, and hands it to the report observer when one is set.
 void report(std::ostream& out, const Diagnostic& d);
+
+// Sees every report that report() writes, as a record; a language server collects them so.
+// None (nullptr) by default.
+using ReportObserver = void (*)(const Diagnostic& d);
+extern ReportObserver report_observer;
 
 // Writes what follows a report's first line: the excerpt of `source` with its caret line under
 // `length` bytes from `column` on (none when the window's text is empty), then one line
