@@ -83,7 +83,7 @@ class Builder {
 
   const tree::SourcePlaces& places_;
   Index& index_;
-  std::map<std::string, int> classes_;                        // user and basic class decls
+  std::map<std::string, int> classes_;                           // user and basic class decls
   std::map<std::pair<std::string, std::string>, int> features_;  // (class, name) -> decl
   std::vector<std::pair<std::string, int>> scope_;            // variables in scope, innermost last
   std::map<std::string, std::vector<std::string>> lineages_;  // found so far, by class
@@ -108,8 +108,11 @@ int Builder::add_decl(Decl decl) {
 }
 
 void Builder::add_basic_classes() {
-  const char* names[][2] = {
-      {"Object", ""}, {"IO", "Object"}, {"Int", "Object"}, {"String", "Object"}, {"Bool", "Object"}};
+  const char* names[][2] = {{"Object", ""},
+                            {"IO", "Object"},
+                            {"Int", "Object"},
+                            {"String", "Object"},
+                            {"Bool", "Object"}};
   for (auto& n : names) {
     Decl d;
     d.name = n[0];
@@ -279,8 +282,8 @@ void Builder::walk_class(Class_ c) {
     if (a == nullptr) return;
     if (fp != nullptr) {
       auto decl = features_.find({class_, text(a->get_name())});
-      if (decl != features_.end() && index_.decls[decl->second].name_span.line ==
-                                         spot_span(fp->name).line)
+      if (decl != features_.end() &&
+          index_.decls[decl->second].name_span.line == spot_span(fp->name).line)
         use(decl->second, fp->name);
       use_class(a->get_type_decl(), fp->type);
     }
@@ -326,8 +329,8 @@ void Builder::walk_all(Expressions list) {
   tree::for_each_element(list, [&](Expression e) { walk(e); });
 }
 
-void Builder::walk_dispatch(Expression receiver, Symbol static_type, Symbol name,
-                            Expressions args, const NodePlace* place) {
+void Builder::walk_dispatch(Expression receiver, Symbol static_type, Symbol name, Expressions args,
+                            const NodePlace* place) {
   walk(receiver);
   walk_all(args);
   if (place == nullptr) return;
@@ -370,8 +373,8 @@ void Builder::walk_case(typcase_class* c) {
   walk(c->expr);
   tree::for_each_element(c->cases, [&](Case k) {
     const NodePlace* place = places_.find(k);
-    int id = add_decl(binding(DeclKind::branch, k->get_name(), k->get_type_decl(), class_, file_,
-                              place));
+    int id = add_decl(
+        binding(DeclKind::branch, k->get_name(), k->get_type_decl(), class_, file_, place));
     if (place != nullptr) {
       use(id, place->name);
       use_class(k->get_type_decl(), place->type);

@@ -11,12 +11,17 @@ namespace {
 
 // The protocol's kinds of symbols and of completion items.
 enum SymbolKind { symbol_class = 5, symbol_method = 6, symbol_field = 8, symbol_variable = 13 };
-enum ItemKind { item_method = 2, item_field = 5, item_variable = 6, item_class = 7,
-                item_keyword = 14 };
+enum ItemKind {
+  item_method = 2,
+  item_field = 5,
+  item_variable = 6,
+  item_class = 7,
+  item_keyword = 14
+};
 
-const char* const keywords[] = {"case", "class", "else",  "esac", "false", "fi",   "if",
-                                "in",   "inherits", "isvoid", "let", "loop", "new", "not",
-                                "of",   "pool", "then", "true", "while"};
+const char* const keywords[] = {"case", "class",    "else",   "esac", "false", "fi",  "if",
+                                "in",   "inherits", "isvoid", "let",  "loop",  "new", "not",
+                                "of",   "pool",     "then",   "true", "while"};
 
 bool is_word_byte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -58,10 +63,14 @@ const Use* use_at(const At& at) {
 
 int symbol_kind(DeclKind kind) {
   switch (kind) {
-    case DeclKind::class_: return symbol_class;
-    case DeclKind::method: return symbol_method;
-    case DeclKind::attribute: return symbol_field;
-    default: return symbol_variable;
+    case DeclKind::class_:
+      return symbol_class;
+    case DeclKind::method:
+      return symbol_method;
+    case DeclKind::attribute:
+      return symbol_field;
+    default:
+      return symbol_variable;
   }
 }
 
@@ -132,7 +141,8 @@ void add_classes(const Index& index, const std::string& prefix, json& items) {
   for (const Decl& d : index.decls)
     if (d.kind == DeclKind::class_ && starts_with_ignoring_case(d.name, prefix))
       items.push_back(item(d.name, item_class, signature_of(d)));
-  if (starts_with_ignoring_case("SELF_TYPE", prefix)) items.push_back(item("SELF_TYPE", item_class, ""));
+  if (starts_with_ignoring_case("SELF_TYPE", prefix))
+    items.push_back(item("SELF_TYPE", item_class, ""));
 }
 
 // The names in scope at the cursor, the methods of its class, and the keywords.
@@ -171,12 +181,25 @@ bool fits(const Decl& d, const std::string& name) {
   return d.kind == DeclKind::class_ ? upper : lower_start;
 }
 
+const char* kind_words(DeclKind kind) {
+  switch (kind) {
+    case DeclKind::class_:
+      return "a class";
+    case DeclKind::method:
+      return "a method";
+    case DeclKind::attribute:
+      return "an attribute";
+    default:
+      return "a variable";
+  }
+}
+
 // Why `d` may not be renamed, or empty when it may.
 std::string refusal_for(const Index& index, const Decl& d) {
   if (is_basic(d) && d.kind == DeclKind::class_)
     return "'" + d.name + "' is a basic class and cannot be renamed";
-  if (is_basic(d)) return "'" + d.name + "' is a method of the basic class " + d.owner +
-                          " and cannot be renamed";
+  if (is_basic(d))
+    return "'" + d.name + "' is a method of the basic class " + d.owner + " and cannot be renamed";
   if (d.kind == DeclKind::method && d.family >= 0 && is_basic(index.decls[d.family])) {
     const Decl& root = index.decls[d.family];
     return "'" + d.name + "' redefines " + root.owner + "." + root.name +
@@ -201,9 +224,10 @@ json Locator::range(const std::string& path, const Span& span) {
   int last = map.line_count() - 1;
   int line = std::min(span.line, last);
   int end_line = std::min(span.end_line, last);
-  return json{{"start", {{"line", line}, {"character", map.to_column(line, span.byte, encoding_)}}},
-              {"end", {{"line", end_line},
-                       {"character", map.to_column(end_line, span.end_byte, encoding_)}}}};
+  return json{
+      {"start", {{"line", line}, {"character", map.to_column(line, span.byte, encoding_)}}},
+      {"end",
+       {{"line", end_line}, {"character", map.to_column(end_line, span.end_byte, encoding_)}}}};
 }
 
 json Locator::location(const std::string& path, const Span& span) {
@@ -235,8 +259,8 @@ json references(const At& at, Locator& locator, bool include_declaration) {
   if (u == nullptr) return found;
   for (const Use* r : at.index.uses_of(u->decl)) {
     const Decl& d = at.index.decls[r->decl];
-    bool is_declaration = !is_basic(d) && r->file == d.file &&
-                          r->span.line == d.name_span.line && r->span.byte == d.name_span.byte;
+    bool is_declaration = !is_basic(d) && r->file == d.file && r->span.line == d.name_span.line &&
+                          r->span.byte == d.name_span.byte;
     if (is_declaration && !include_declaration) continue;
     found.push_back(locator.location(at.index.files[r->file], r->span));
   }
@@ -250,7 +274,8 @@ json document_symbols(const Index& index, int file, Locator& locator) {
     json children = json::array();
     for (const Decl& f : index.decls) {
       bool feature = f.kind == DeclKind::method || f.kind == DeclKind::attribute;
-      if (feature && f.file == file && f.owner == c.name) children.push_back(symbol(index, f, locator));
+      if (feature && f.file == file && f.owner == c.name)
+        children.push_back(symbol(index, f, locator));
     }
     json s = symbol(index, c, locator);
     s["children"] = children;
@@ -266,13 +291,15 @@ json workspace_symbols(const std::vector<const Index*>& indexes, const std::stri
   std::string wanted = lower(query);
   for (const Index* index : indexes)
     for (const Decl& d : index->decls) {
-      bool listed = d.kind == DeclKind::class_ || d.kind == DeclKind::method ||
-                    d.kind == DeclKind::attribute;
+      bool listed =
+          d.kind == DeclKind::class_ || d.kind == DeclKind::method || d.kind == DeclKind::attribute;
       if (!listed || is_basic(d) || lower(d.name).find(wanted) == std::string::npos) continue;
       const std::string& path = path_of(*index, d);
-      std::string key = path + ":" + std::to_string(d.name_span.line) + ":" + d.owner + "." + d.name;
+      std::string key =
+          path + ":" + std::to_string(d.name_span.line) + ":" + d.owner + "." + d.name;
       if (!seen.insert(key).second) continue;
-      json s{{"name", d.name}, {"kind", symbol_kind(d.kind)},
+      json s{{"name", d.name},
+             {"kind", symbol_kind(d.kind)},
              {"location", locator.location(path, d.name_span)}};
       if (d.kind != DeclKind::class_) s["containerName"] = d.owner;
       found.push_back(s);
@@ -308,8 +335,7 @@ bool rename(const At& at, const std::string& new_name, Locator& locator, json& e
   const Decl& d = at.index.decls[u->decl];
   refusal = refusal_for(at.index, d);
   if (refusal.empty() && !fits(d, new_name))
-    refusal = "'" + new_name + "' cannot name " +
-              (d.kind == DeclKind::class_ ? "a class" : "this " + std::string("variable or feature"));
+    refusal = "'" + new_name + "' cannot name " + kind_words(d.kind);
   if (!refusal.empty()) return false;
   json changes = json::object();
   for (const Use* r : at.index.uses_of(u->decl)) {

@@ -238,8 +238,10 @@ std::string signature_of(const Decl& decl) {
     case DeclKind::class_:
       return decl.type.empty() ? "class " + decl.name
                                : "class " + decl.name + " inherits " + decl.type;
-    case DeclKind::method: return decl.name + "(" + decl.formals + ") : " + decl.type;
-    default: return decl.name + " : " + decl.type;
+    case DeclKind::method:
+      return decl.name + "(" + decl.formals + ") : " + decl.type;
+    default:
+      return decl.name + " : " + decl.type;
   }
 }
 
@@ -286,19 +288,22 @@ bool read_index(const std::string& text, Index& index) {
             read_all(r, index.files, [](Reader& r, std::string& f) { return r.text(f); }) &&
             read_all(r, index.decls, read_decl) &&
             read_all(r, index.uses,
-                     [](Reader& r, Use& u) { return r.number(u.file) && r.span(u.span) &&
-                                                    r.number(u.decl); }) &&
+                     [](Reader& r, Use& u) {
+                       return r.number(u.file) && r.span(u.span) && r.number(u.decl);
+                     }) &&
             read_all(r, index.typed,
-                     [](Reader& r, Typed& t) { return r.number(t.file) && r.span(t.span) &&
-                                                      r.text(t.type); }) &&
+                     [](Reader& r, Typed& t) {
+                       return r.number(t.file) && r.span(t.span) && r.text(t.type);
+                     }) &&
             read_all(r, index.scopes,
                      [](Reader& r, Scope& s) {
                        return r.number(s.file) && r.span(s.span) &&
                               read_all(r, s.decls, [](Reader& r, int& d) { return r.number(d); });
                      }) &&
             read_all(r, index.problems,
-                     [](Reader& r, Problem& p) { return r.number(p.file) && r.span(p.span) &&
-                                                        r.text(p.message); }) &&
+                     [](Reader& r, Problem& p) {
+                       return r.number(p.file) && r.span(p.span) && r.text(p.message);
+                     }) &&
             r.done();
   index.parsed = parsed != 0;
   if (ok && consistent(index)) return true;

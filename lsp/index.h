@@ -30,7 +30,7 @@ struct Decl {
   int file = -1;        // index in Index::files; -1 for the basic classes
   Span name_span;
   Span whole;
-  int family = -1;      // methods: the decl of the topmost method it overrides (or itself)
+  int family = -1;  // methods: the decl of the topmost method it overrides (or itself)
 };
 
 // A name at `span` of file `file` that stands for decl `decl` (its declaration included).

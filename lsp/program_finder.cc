@@ -24,10 +24,14 @@ size_t skip_comment_or_string(const std::string& t, size_t i) {
   if (t.compare(i, 2, "(*") == 0) {
     int depth = 0;
     while (i < t.size()) {
-      if (t.compare(i, 2, "(*") == 0) ++depth, i += 2;
-      else if (t.compare(i, 2, "*)") == 0 && --depth == 0) return i + 2;
-      else if (t.compare(i, 2, "*)") == 0) i += 2;
-      else ++i;
+      if (t.compare(i, 2, "(*") == 0)
+        ++depth, i += 2;
+      else if (t.compare(i, 2, "*)") == 0 && --depth == 0)
+        return i + 2;
+      else if (t.compare(i, 2, "*)") == 0)
+        i += 2;
+      else
+        ++i;
     }
     return t.size();
   }

@@ -23,7 +23,8 @@ std::vector<std::string> defined_classes(const std::string& text);
 // The files of the program of the document at `path`, its own first, each with its text: from
 // `open` (path to text) when the editor has it open, else read from disk. A folder of more than
 // `max_files` .vorn files counts the document alone.
-std::vector<Source> program_of(const std::string& path, const std::map<std::string, std::string>& open,
+std::vector<Source> program_of(const std::string& path,
+                               const std::map<std::string, std::string>& open,
                                size_t max_files = 200);
 
 }  // namespace vorn::lsp

@@ -40,7 +40,8 @@ std::string string_at(const json& value, const char* key) {
 long long integer_at(const json& value, const char* key, long long otherwise) {
   const json* m = member(value, key);
   if (m == nullptr || !m->is_number_integer()) return otherwise;
-  if (m->is_number_unsigned()) return static_cast<long long>(std::min<uint64_t>(m->get<uint64_t>(), 1u << 30));
+  if (m->is_number_unsigned())
+    return static_cast<long long>(std::min<uint64_t>(m->get<uint64_t>(), 1u << 30));
   long long n = m->get<long long>();
   return std::max(-(1LL << 30), std::min(n, 1LL << 30));
 }
@@ -87,12 +88,12 @@ void apply_change(std::string& text, const json& change, Encoding encoding) {
   LineMap lines(text);
   const json& start = object_at(*range, "start");
   const json& end = object_at(*range, "end");
-  size_t from = lines.offset(lines.to_bytes(static_cast<int>(integer_at(start, "line", 0)),
-                                            static_cast<int>(integer_at(start, "character", 0)),
-                                            encoding));
-  size_t to = lines.offset(lines.to_bytes(static_cast<int>(integer_at(end, "line", 0)),
-                                          static_cast<int>(integer_at(end, "character", 0)),
-                                          encoding));
+  size_t from =
+      lines.offset(lines.to_bytes(static_cast<int>(integer_at(start, "line", 0)),
+                                  static_cast<int>(integer_at(start, "character", 0)), encoding));
+  size_t to =
+      lines.offset(lines.to_bytes(static_cast<int>(integer_at(end, "line", 0)),
+                                  static_cast<int>(integer_at(end, "character", 0)), encoding));
   if (to < from) std::swap(from, to);
   text.replace(from, to - from, replacement);
 }
@@ -128,7 +129,8 @@ void Server::handle(const std::string& body) {
   }
   const json& params = object_at(message, "params");
   if (id == nullptr) return handle_notification(method, params);
-  if (!is_valid_id(*id)) return respond_error(nullptr, invalid_request, "the id is no number or string");
+  if (!is_valid_id(*id))
+    return respond_error(nullptr, invalid_request, "the id is no number or string");
   handle_request(*id, method, params);
 }
 
@@ -171,9 +173,9 @@ void Server::handle_request(const json& id, const std::string& method, const jso
     return respond(id, empty ? json::array() : document_symbols(index, file, locator));
   LineMap lines(doc->text);
   const json& position = object_at(params, "position");
-  BytePlace place = lines.to_bytes(static_cast<int>(integer_at(position, "line", 0)),
-                                   static_cast<int>(integer_at(position, "character", 0)),
-                                   encoding_);
+  BytePlace place =
+      lines.to_bytes(static_cast<int>(integer_at(position, "line", 0)),
+                     static_cast<int>(integer_at(position, "character", 0)), encoding_);
   At at{index, file, place};
   if (method == "textDocument/references") {
     bool declaration = bool_at(object_at(params, "context"), "includeDeclaration");
@@ -296,7 +298,8 @@ void Server::respond(const json& id, const json& result) {
 }
 
 void Server::respond_error(const json& id, int code, const std::string& message) {
-  send_(dump(json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}));
+  send_(dump(
+      json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}));
 }
 
 void Server::notify(const std::string& method, const json& params) {

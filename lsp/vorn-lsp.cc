@@ -7,8 +7,7 @@
 
 int main() {
   std::signal(SIGPIPE, SIG_IGN);
-  vorn::lsp::Server server(
-      [](const std::string& body) { vorn::lsp::write_message(1, body); });
+  vorn::lsp::Server server([](const std::string& body) { vorn::lsp::write_message(1, body); });
   vorn::lsp::MessageReader reader(0);
   std::string body;
   while (!server.exited()) {
