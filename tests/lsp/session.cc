@@ -20,9 +20,9 @@ void LspSession::write(const std::string& name, const std::string& text, bool op
   write_file(folder_ + "/" + name, text);
   if (!open) return;
   json item{{"uri", uri(name)}, {"languageId", "vorn"}, {"version", 1}, {"text", text}};
-  send(json{
-      {"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"}, {"params", {{"textDocument", item}}}}
-           .dump());
+  send(vorn::lsp::dump(json{{"jsonrpc", "2.0"},
+                            {"method", "textDocument/didOpen"},
+                            {"params", {{"textDocument", item}}}}));
 }
 
 void LspSession::change(const std::string& name, const std::string& text) {

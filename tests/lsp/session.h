@@ -16,7 +16,8 @@ class LspSession {
   // A server initialized with `capabilities` (the client's), over a fresh folder `name`.
   explicit LspSession(const std::string& name, const json& capabilities = json::object());
 
-  // Writes `text` to file `name` of the folder; opens it in the server too when `open`.
+  // Writes `text` to file `name` of the folder; opens it in the server too when `open` (bytes
+  // that are not UTF-8 reach the server as U+FFFD, as a client sends them).
   void write(const std::string& name, const std::string& text, bool open = true);
   // Replaces the whole text of the open document `name`.
   void change(const std::string& name, const std::string& text);
