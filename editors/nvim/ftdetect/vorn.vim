@@ -1,0 +1,2 @@
+" Vorn sources: files ending in .vorn.
+autocmd BufRead,BufNewFile *.vorn setfiletype vorn
