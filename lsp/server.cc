@@ -118,6 +118,13 @@ std::string dump(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+Server::Server(Send send, Analyze analyze) : send_(std::move(send)), analyze_(std::move(analyze)) {
+  if (!analyze_)
+    analyze_ = [](const std::vector<Source>& sources, Index& index) {
+      return analyze_in_child(sources, index);
+    };
+}
+
 void Server::handle(const std::string& body) {
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) return respond_error(nullptr, parse_error, "the message is no JSON");
@@ -260,7 +267,7 @@ std::string Server::text_of(const std::string& path) const {
 void Server::analyze(Document& doc) {
   doc.dirty = false;
   Index index;
-  if (!analyze_in_child(program_of(doc.path, open_texts()), index)) return;
+  if (!analyze_(program_of(doc.path, open_texts()), index)) return;
   doc.index = std::move(index);
   if (doc.index.parsed) doc.parsed = doc.index;
 }

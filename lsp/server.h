@@ -12,6 +12,7 @@
 
 #include "lsp/index.h"
 #include "lsp/positions.h"
+#include "lsp/program_finder.h"
 
 namespace vorn::lsp {
 
@@ -31,8 +32,12 @@ struct Document {
 class Server {
  public:
   using Send = std::function<void(const std::string& body)>;
+  // Analyzes a program into an index; false when it could not.
+  using Analyze = std::function<bool(const std::vector<Source>& sources, Index& index)>;
 
-  explicit Server(Send send) : send_(std::move(send)) {}
+  // A server that sends its messages with `send` and analyzes programs with `analyze`, in a
+  // child process by default (lsp/analysis.h).
+  explicit Server(Send send, Analyze analyze = nullptr);
 
   // Handles one message body: a request gets its response, a notification its effect; a body
   // that is no JSON-RPC message gets the protocol's error.
@@ -68,6 +73,7 @@ class Server {
   void notify(const std::string& method, const json& params);
 
   Send send_;
+  Analyze analyze_;
   std::map<std::string, Document> documents_;  // by URI
   Encoding encoding_ = Encoding::utf16;
   bool initialized_ = false;

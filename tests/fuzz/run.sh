@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz, semant_fuzz) with clang
-# (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given number of seconds
+# Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz, semant_fuzz,
+# lsp_fuzz) with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given number of seconds
 # (default 600), in sessions of at most a minute that share one corpus, so that the string
 # tables and, for the parser, the trees, which are never freed, stay small. Prints the number of
 # inputs run; stops at the first crash, hang or sanitizer report.
@@ -27,6 +27,19 @@ if [ "$target" = parser_fuzz ] || [ "$target" = semant_fuzz ]; then
     done
   fi
   # Tree nodes are never freed, by design: leak reports would only show that.
+  export ASAN_OPTIONS=detect_leaks=0
+fi
+if [ "$target" = lsp_fuzz ]; then
+  # Documents behind the byte that selects requests, each followed by a request of each kind;
+  # and a framed message stream.
+  for seed in examples/*.vorn tests/parser/errors/*.vorn; do
+    { printf '\1'; cat "$seed"; printf '\0\0\3\4\1\5\10\2\2\2\3\14\6\4\5\7\5\0\0\6\0\0\7\2\101'; } \
+      >"$corpus/seed-$(echo "$seed" | tr / _)"
+  done
+  body='{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///f/p.vorn","text":"class Main { main() : Int { 1 }; };"}}}'
+  hover='{"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///f/p.vorn"},"position":{"line":0,"character":14}}}'
+  printf '\0Content-Length: %d\r\n\r\n%sContent-Length: %d\r\n\r\n%s' "${#body}" "$body" \
+    "${#hover}" "$hover" >"$corpus/seed-stream"
   export ASAN_OPTIONS=detect_leaks=0
 fi
 runs=0
