@@ -2,8 +2,8 @@
 #include "lsp/index.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
-#include <sstream>
 
 namespace vorn::lsp {
 
@@ -23,18 +23,27 @@ bool within(const Span& a, const Span& b) {
 
 class Writer {
  public:
-  void number(long long n) { out_ << n << ' '; }
-  void text(const std::string& s) { out_ << s.size() << ':' << s; }
+  void number(long long n) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out_.append(digits, end);
+    out_ += ' ';
+  }
+  void text(const std::string& s) {
+    number(static_cast<long long>(s.size()));
+    out_.back() = ':';
+    out_ += s;
+  }
   void span(const Span& s) {
     number(s.line);
     number(s.byte);
     number(s.end_line);
     number(s.end_byte);
   }
-  std::string result() const { return out_.str(); }
+  std::string result() { return std::move(out_); }
 
  private:
-  std::ostringstream out_;
+  std::string out_;
 };
 
 class Reader {
