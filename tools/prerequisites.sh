@@ -1,6 +1,9 @@
 # Installs, from Debian's packages, the tools a build and a run need when they are missing:
-# CMake and g++ to build, qemu-user and binutils-mipsel-linux-gnu for the fast engine, and the
-# packages named in $@ besides (spim for the reference engine). Sourced by build.sh and test.sh.
+# CMake, g++ and nlohmann-json3-dev (the language server's JSON) to build, qemu-user and
+# binutils-mipsel-linux-gnu for the fast engine, and the packages named in $@ besides (spim for
+# the reference engine). Each argument is a command that the package of the same name provides,
+# or WHAT:PACKAGE, where WHAT is a command or, starting with '/', a file (a header) that
+# PACKAGE provides. Sourced by build.sh and test.sh.
 
 install_missing() {
   local missing=()
@@ -11,9 +14,16 @@ install_missing() {
      ! command -v mipsel-linux-gnu-ld >/dev/null 2>&1; then
     missing+=(binutils-mipsel-linux-gnu)
   fi
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+  local wanted what package
+  for wanted in "$@"; do
+    what=${wanted%%:*}
+    package=${wanted#*:}
+    if [ "${what:0:1}" = / ]; then
+      [ -e "$what" ] || missing+=("$package")
+    else
+      command -v "$what" >/dev/null 2>&1 || missing+=("$package")
+    fi
   done
   [ "${#missing[@]}" -gt 0 ] || return 0
   local sudo=""

@@ -1,6 +1,6 @@
-// cmake --install: vornc, the scanner (as vorn-lex), the runtime and the guide land under the
-// prefix, and the installed vornc runs programs with the runtime it finds beside itself, wherever
-// the prefix is moved.
+// cmake --install: vornc, the scanner (as vorn-lex), the language server (vorn-lsp), the runtime
+// and the guide land under the prefix, and the installed vornc runs programs with the runtime it
+// finds beside itself, wherever the prefix is moved.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ TEST(Install, PutsTheProgramsAndTheRuntimeUnderThePrefix) {
   RunResult install =
       run_program({VORN_CMAKE_COMMAND, "--install", binary_dir(), "--prefix", dir + "/p"}, "/");
   ASSERT_EQ(0, install.status) << install.out << install.err;
-  EXPECT_EQ(std::vector<std::string>({"vorn-lex", "vornc"}), folder_entries(dir + "/p/bin"));
+  EXPECT_EQ(std::vector<std::string>({"vorn-lex", "vorn-lsp", "vornc"}),
+            folder_entries(dir + "/p/bin"));
   EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s"}),
             folder_entries(dir + "/p/share/vorn"));
   EXPECT_EQ(read_file(source_dir() + "/docs/language.md"),
