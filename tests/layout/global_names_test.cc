@@ -51,7 +51,9 @@ std::string outermost_name(std::string symbol) {
   std::string name = outside_templates.substr(outside_templates.rfind(' ') + 1);  // no return type
   name = name.substr(0, name.find("::"));
   name = name.substr(0, name.find('['));  // an ABI tag
-  if (name.empty() || name == "std" || name == "vorn" || name.rfind("__", 0) == 0 ||
+  // nlohmann: the JSON library's header-only code, instantiated in the language server.
+  if (name.empty() || name == "std" || name == "vorn" || name == "nlohmann" ||
+      name.rfind("__", 0) == 0 ||
       name.rfind("_GLOBAL_", 0) == 0 || name.rfind("DW.ref", 0) == 0)
     return "";
   return name;
