@@ -88,8 +88,7 @@ TEST(LspDiagnostics, FindTheProgramOfADocument) {
             (Lines{"1:19-1:20 non-Int arguments: Int + String\nnote: strings are joined with "
                    "concat, as in 'a.concat(b)'\nnote: an Int does not turn into a String; "
                    "write the parts one after the other, as in 'out_int(1).out_string(\"x\")'"}));
-  EXPECT_EQ(summary(split.at("textDocument/definition", "main.vorn", 2, 30)),
-            "list.vorn 1:2-1:6");
+  EXPECT_EQ(summary(split.at("textDocument/definition", "main.vorn", 2, 30)), "list.vorn 1:2-1:6");
 }
 
 // Unsaved text wins over the file on disk.
@@ -102,6 +101,31 @@ TEST(LspDiagnostics, AnalyzeTheEditorsText) {
             (Lines{"1:20-1:27 Dispatch to undefined method out_int.\nnote: class Main does not "
                    "inherit IO, which defines out_int\nnote: to call IO's methods on self, "
                    "declare 'class Main inherits IO { ... }'"}));
+}
+
+// Changes of ranges, counted in UTF-16 code units on a line with characters beyond ASCII.
+TEST(LspDiagnostics, ApplyIncrementalChanges) {
+  LspSession session("lsp_incremental");
+  session.write("p.vorn",
+                "class Main inherits IO {\n  main() : Object { "
+                "out_string(\"\xF0\x9F\x98\x80\").out_int(1) };\n};\n");
+  auto replace = [&session](int line, int from, int to, const std::string& text) {
+    json range{{"start", {{"line", line}, {"character", from}}},
+               {"end", {{"line", line}, {"character", to}}}};
+    json params{{"textDocument", {{"uri", session.uri("p.vorn")}, {"version", 2}}},
+                {"contentChanges", json::array({json{{"range", range}, {"text", text}}})}};
+    session.send(
+        json{{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"}, {"params", params}}.dump());
+    session.idle();
+  };
+  replace(1, 45, 46, "true");  // the 1 of out_int(1), after the two units of the emoji
+  EXPECT_EQ(session.diagnostics("p.vorn"),
+            (Lines{"1:45-1:49 In call of method out_int, type Bool of parameter arg does not "
+                   "conform to declared type Int.\nnote: declared type: Int\nnote: found type:    "
+                   "Bool\nnote: 'out_int' is a method of the basic class IO: 'out_int(arg : Int) "
+                   ": SELF_TYPE', where 'arg' is the Int to write"}));
+  replace(1, 45, 49, "2");
+  EXPECT_EQ(session.diagnostics("p.vorn"), Lines{});
 }
 
 }  // namespace
