@@ -228,10 +228,8 @@ void Server::change(const json& params) {
   if (found == documents_.end() || changes == nullptr || !changes->is_array()) return;
   for (const json& c : *changes) apply_change(found->second.text, c, encoding_);
   found->second.dirty = true;
-  for (auto& [uri, other] : documents_)  // the same folder may be the same program
-    if (other.path.substr(0, other.path.rfind('/')) ==
-        found->second.path.substr(0, found->second.path.rfind('/')))
-      other.dirty = true;
+  for (auto& [uri, other] : documents_)  // the documents whose program holds the changed one
+    if (other.index.file_of(found->second.path) >= 0) other.dirty = true;
 }
 
 void Server::close(const json& params) {

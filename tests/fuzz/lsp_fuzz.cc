@@ -6,10 +6,11 @@
 //
 // Input layout: byte 0 picks the form. Even: the rest is the byte stream on the server's input.
 // Odd: the rest is a document's text up to the first 0 byte, then requests of three bytes each
-// (the request, a line, a column), with a change of the text by the next bytes for request 7.
+// (the request, a line, a column; at most 64), request 7 being a change of the text there.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,8 @@ void run_requests(vorn::lsp::Server& server, const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), end);
   json item{{"uri", uri}, {"languageId", "vorn"}, {"version", 1}, {"text", text}};
   server.handle(message("textDocument/didOpen", json{{"textDocument", item}}, -1));
-  for (size_t i = end + 1; i + 3 <= size; i += 3) {
+  size_t last = std::min(size, end + 1 + 3 * 64);  // at most 64 requests: inputs stay fast
+  for (size_t i = end + 1; i + 3 <= last; i += 3) {
     json position{{"line", data[i + 1] % 64}, {"character", data[i + 2] % 128}};
     json params{{"textDocument", {{"uri", uri}}}, {"position", position}, {"newName", "renamed"},
                 {"query", ""}, {"context", {{"includeDeclaration", true}}}};

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds a fuzz target (default: the scanner's, lexer_fuzz; or parser_fuzz, semant_fuzz,
-# lsp_fuzz) with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given number of seconds
-# (default 600), in sessions of at most a minute that share one corpus, so that the string
-# tables and, for the parser, the trees, which are never freed, stay small. Prints the number of
-# inputs run; stops at the first crash, hang or sanitizer report.
+# lsp_fuzz) with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it for the given
+# number of seconds (default 600), in sessions of at most a minute that share one corpus, so that
+# the string tables and, for the parser, the trees, which are never freed, stay small. Prints the
+# number of inputs run; stops at the first crash, hang or sanitizer report.
 # Usage: tests/fuzz/run.sh [SECONDS] [CORPUS_DIR] [TARGET]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
