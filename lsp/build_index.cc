@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "tree/tree.h"
 
@@ -57,7 +58,7 @@ class Builder {
  private:
   // ---- Declarations.
   void add_basic_classes();
-  int add_decl(Decl decl);
+  int add_decl(Decl&& decl);
   void declare_class(Class_ c);
   void declare_features(Class_ c, int file);
   void link_families();
@@ -80,11 +81,18 @@ class Builder {
   int method_in(const std::string& cls, const std::string& name);
   int file_of_class(Class_ c) const;
   const std::vector<std::string>& lineage(const std::string& cls);
+  struct Members {
+    std::unordered_map<std::string, int> attributes;
+    std::unordered_map<std::string, int> methods;
+  };
+  const Members& members(const std::string& cls);
 
   const tree::SourcePlaces& places_;
   Index& index_;
   std::map<std::string, int> classes_;                           // user and basic class decls
   std::map<std::pair<std::string, std::string>, int> features_;  // (class, name) -> decl
+  std::unordered_map<std::string, std::vector<int>> own_features_;  // by class, each name once
+  std::unordered_map<std::string, Members> members_;                 // found so far, by class
   std::vector<std::pair<std::string, int>> scope_;            // variables in scope, innermost last
   std::map<std::string, std::vector<std::string>> lineages_;  // found so far, by class
   std::string class_;                                         // the class being walked
@@ -102,7 +110,7 @@ void Builder::build(Program program) {
   for (Class_ c : classes) walk_class(c);
 }
 
-int Builder::add_decl(Decl decl) {
+int Builder::add_decl(Decl&& decl) {
   index_.decls.push_back(std::move(decl));
   return static_cast<int>(index_.decls.size()) - 1;
 }
@@ -117,7 +125,7 @@ void Builder::add_basic_classes() {
     Decl d;
     d.name = n[0];
     d.type = n[1];
-    classes_[d.name] = add_decl(d);
+    classes_[n[0]] = add_decl(std::move(d));
   }
   for (const BasicMethod& m : basic_methods) {
     Decl d;
@@ -126,7 +134,11 @@ void Builder::add_basic_classes() {
     d.owner = m.owner;
     d.formals = m.formals;
     d.type = m.type;
-    features_[{d.owner, d.name}] = add_decl(d);
+    std::string owner = d.owner;
+    std::string name = d.name;
+    int id = add_decl(std::move(d));
+    features_[{owner, name}] = id;
+    own_features_[owner].push_back(id);
   }
 }
 
@@ -148,7 +160,7 @@ void Builder::declare_class(Class_ c) {
     d.name_span = spot_span(place->name);
     d.whole = between(place->first, place->last);
   }
-  classes_[name] = add_decl(d);
+  classes_[name] = add_decl(std::move(d));
 }
 
 // Declares the attributes and methods of class `c`, each name's first declaration only.
@@ -176,7 +188,11 @@ void Builder::declare_features(Class_ c, int file) {
       d.name_span = spot_span(place->name);
       d.whole = between(place->first, place->last);
     }
-    if (features_.count({owner, d.name}) == 0) features_[{owner, d.name}] = add_decl(d);
+    if (features_.count({owner, d.name}) != 0) return;
+    std::string name = d.name;
+    int id = add_decl(std::move(d));
+    features_[{owner, name}] = id;
+    own_features_[owner].push_back(id);
   });
 }
 
@@ -240,24 +256,35 @@ void Builder::use_class(Symbol name, const Spot& spot) {
 int Builder::variable(const std::string& name) {
   for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
     if (it->first == name) return it->second;
-  for (const std::string& c : lineage(class_)) {
-    auto found = features_.find({c, name});
-    if (found != features_.end() && index_.decls[found->second].kind == DeclKind::attribute)
-      return found->second;
-  }
-  return -1;
+  const Members& visible = members(class_);
+  auto found = visible.attributes.find(name);
+  return found == visible.attributes.end() ? -1 : found->second;
 }
 
 void Builder::use_variable(Symbol name, const Spot& spot) { use(variable(text(name)), spot); }
 
 // The decl of the method `name` that a call on class `cls` finds.
 int Builder::method_in(const std::string& cls, const std::string& name) {
-  for (const std::string& c : lineage(cls)) {
-    auto found = features_.find({c, name});
-    if (found != features_.end() && index_.decls[found->second].kind == DeclKind::method)
-      return found->second;
+  const Members& visible = members(cls);
+  auto found = visible.methods.find(name);
+  return found == visible.methods.end() ? -1 : found->second;
+}
+
+// The attributes and methods that class `cls` has, inherited ones included, found once.
+const Builder::Members& Builder::members(const std::string& cls) {
+  auto cached = members_.find(cls);
+  if (cached != members_.end()) return cached->second;
+  Members visible;
+  const std::vector<std::string>& chain = lineage(cls);
+  for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+    auto own = own_features_.find(*c);
+    if (own == own_features_.end()) continue;
+    for (int f : own->second) {
+      const Decl& d = index_.decls[f];
+      (d.kind == DeclKind::method ? visible.methods : visible.attributes)[d.name] = f;
+    }
   }
-  return -1;
+  return members_[cls] = std::move(visible);
 }
 
 void Builder::walk_class(Class_ c) {
@@ -312,13 +339,14 @@ void Builder::walk_method(method_class* m, int file) {
       d.name_span = spot_span(xp->name);
       d.whole = between(xp->first, xp->last);
     }
-    int id = add_decl(d);
+    std::string name = d.name;
+    int id = add_decl(std::move(d));
     if (xp != nullptr) {
       use(id, xp->name);
       use_class(x->get_type_decl(), xp->type);
     }
     scope.decls.push_back(id);
-    scope_.emplace_back(d.name, id);
+    scope_.emplace_back(name, id);
   });
   index_.scopes.push_back(scope);
   walk(m->expr);
