@@ -1280,6 +1280,7 @@ const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   debug_info::line(s, else_expr->get_line_number());
   code_force_dest(else_expr, s, env, "$a0");
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   return "$a0";
 }
 
@@ -1296,6 +1297,7 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   body->code(s, env, "$a0");
   emit_branch(top_label, s);
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   emit_move("$a0", "$zero", s);
   return "$a0";
 }
@@ -1370,6 +1372,7 @@ const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const cha
   }
   emit_case_abort(s);
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   return "$a0";
 }
 
@@ -1408,7 +1411,7 @@ namespace {
 Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
   Symbol t = internal_temporary();
   env->add_local(t);
-  debug_info::temporary_taken(s, env->lookup_var(t)->offset);
+  if (vorn::cgen::cgen_debug_info) debug_info::temporary_taken(s, env->lookup_var(t)->offset);
   code_assignment(t, left, s, env, "$a0");
   return t;
 }

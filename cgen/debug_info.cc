@@ -52,6 +52,8 @@ struct Body {
   int line;
   bool described;  // a body of the program's source, which gets its subprogram
   int frame_bytes;
+  int ready = -1;     // where the prologue has saved the caller's registers
+  int epilogue = -1;  // where the epilogue begins to restore them
   int end = -1;
   std::vector<Variable> formals;
   std::vector<Scope> scopes;
@@ -166,7 +168,19 @@ struct Abbreviation {
   std::vector<std::pair<int, int>> attributes;
 };
 
-enum Code { cu = 1, subprogram, parameter, variable, block, base_type, pointer, structure, alias };
+enum Code {
+  cu = 1,
+  subprogram,
+  parameter,
+  variable,
+  block,
+  base_type,
+  pointer,
+  structure,
+  alias,
+  framed_parameter,
+  framed_variable
+};
 
 const int at_name = 0x03, at_comp_dir = 0x1b, at_producer = 0x25, at_language = 0x13,
           at_low_pc = 0x11, at_high_pc = 0x12, at_stmt_list = 0x10, at_decl_file = 0x3a,
@@ -194,6 +208,10 @@ const std::vector<Abbreviation>& abbreviations() {
       {pointer, 0x0f, false, {{at_byte_size, form_data1}, {at_type, form_ref4}}},
       {structure, 0x13, false, {{at_name, form_string}, {at_declaration, form_flag_present}}},
       {alias, 0x16, false, {{at_name, form_string}, {at_type, form_ref4}}},
+      {framed_parameter, 0x05, false,
+       {{at_name, form_string}, {at_type, form_ref4}, {at_location, form_sec_offset}}},
+      {framed_variable, 0x34, false,
+       {{at_name, form_string}, {at_type, form_ref4}, {at_location, form_sec_offset}}},
   };
   return table;
 }
@@ -248,15 +266,58 @@ void write_types(std::ostream& s, const std::vector<std::string>& types) {
   }
 }
 
+void write_bytes(std::ostream& s, const std::vector<int>& bytes) {
+  s << "\t.byte\t";
+  for (size_t i = 0; i < bytes.size(); ++i) s << (i > 0 ? ", " : "") << bytes[i];
+  s << '\n';
+}
+
 void write_variable(std::ostream& s, int code, const Variable& v) {
   s << "\t.uleb128\t" << code << '\n';
   write_string(s, v.name);
   write_ref(s, type_label(v.type));
   std::vector<int> expr = location(v);
-  s << "\t.uleb128\t" << expr.size() << "\n\t.byte\t";
-  for (size_t i = 0; i < expr.size(); ++i) s << (i > 0 ? ", " : "") << expr[i];
-  s << '\n';
+  s << "\t.uleb128\t" << expr.size() << '\n';
+  write_bytes(s, expr);
 }
+
+// The location lists of the variables that the frame holds (formals, self, attributes): each
+// is where it is only from the end of the prologue to the start of the epilogue, which
+// restores $fp and $s0. Written in .debug_loc, relative to the compile unit's first address.
+class LocationLists {
+ public:
+  explicit LocationLists(std::string base) : base_(std::move(base)) {}
+
+  // Writes the variable's entry, with a reference to a new list for it.
+  void write_variable(std::ostream& s, int code, const Variable& v, const Body& body) {
+    int k = static_cast<int>(lists_.size());
+    s << "\t.uleb128\t" << code << '\n';
+    write_string(s, v.name);
+    write_ref(s, type_label(v.type));
+    s << "\t.4byte\t.Ldl" << k << '\n';
+    lists_.push_back({body.ready, body.epilogue, location(v)});
+  }
+
+  void write_section(std::ostream& s) const {
+    s << "\t.section\t.debug_loc,\"\",@progbits\n";
+    for (size_t k = 0; k < lists_.size(); ++k) {
+      const List& list = lists_[k];
+      s << ".Ldl" << k << ":\n\t.4byte\t.Ldi" << list.begin << '-' << base_ << "\n\t.4byte\t.Ldi"
+        << list.end << '-' << base_ << "\n\t.2byte\t" << list.expr.size() << '\n';
+      write_bytes(s, list.expr);
+      s << "\t.4byte\t0\n\t.4byte\t0\n";
+    }
+  }
+
+ private:
+  struct List {
+    int begin;
+    int end;
+    std::vector<int> expr;
+  };
+  std::string base_;
+  std::vector<List> lists_;
+};
 
 // The attributes of the class, its ancestors' first.
 std::vector<Attribute> attributes_of(const std::string& class_name) {
@@ -281,7 +342,7 @@ std::vector<Attribute> attributes_of(const std::string& class_name) {
 int scope_end(const Body& body, const Scope& scope) {
   for (const Marker& m : body.markers)
     if (m.symbol > scope.begin && m.temporary <= scope.temporary) return m.symbol;
-  return body.end;
+  return body.epilogue;
 }
 
 void write_scope(std::ostream& s, const Body& body, int k) {
@@ -296,16 +357,18 @@ void write_scope(std::ostream& s, const Body& body, int k) {
   if (k > 0) s << "\t.byte\t0\n";
 }
 
-void write_subprogram(std::ostream& s, const Body& body) {
+void write_subprogram(std::ostream& s, const Body& body, LocationLists& lists) {
   s << "\t.uleb128\t" << subprogram << '\n';
   write_string(s, body.name);
   s << "\t.byte\t" << body.file + 1 << "\n\t.2byte\t" << body.line << "\n\t.4byte\t" << body.label
     << "\n\t.4byte\t.Ldi" << body.end << '\n';
-  for (const Variable& v : body.formals) write_variable(s, parameter, v);
-  write_variable(s, variable, {"self", body.class_name, reg_s0, 0, true});
-  for (const Attribute& a : attributes_of(body.class_name))
-    write_variable(s, variable,
-                   {a.name, resolved(a.type, body.class_name), reg_s0, 4 * (a.index + 3), false});
+  for (const Variable& v : body.formals) lists.write_variable(s, framed_parameter, v, body);
+  lists.write_variable(s, framed_variable, {"self", body.class_name, reg_s0, 0, true}, body);
+  for (const Attribute& a : attributes_of(body.class_name)) {
+    Variable attribute = {a.name, resolved(a.type, body.class_name), reg_s0, 4 * (a.index + 3),
+                          false};
+    lists.write_variable(s, framed_variable, attribute, body);
+  }
   write_scope(s, body, 0);
   s << "\t.byte\t0\n";
 }
@@ -382,6 +445,7 @@ void frame_allocated(std::ostream& s) {
 
 void registers_saved(std::ostream& s) {
   if (!cgen_debug_info) return;
+  bodies.back().ready = address_symbol(s);
   s << "\t.cfi_offset\t" << reg_fp << ", 0\n\t.cfi_offset\t" << reg_s0 << ", -4\n\t.cfi_offset\t"
     << reg_ra << ", -8\n";
   // The caller's $s1-$s6: in its frame words 0-5, at [frame address] + 4k.
@@ -402,8 +466,9 @@ void body_code(std::ostream& s, int line) {
 }
 
 void epilogue(std::ostream& s) {
-  if (cgen_debug_info)
-    s << "\t.cfi_def_cfa\t" << reg_sp << ", " << bodies.back().frame_bytes << '\n';
+  if (!cgen_debug_info) return;
+  bodies.back().epilogue = address_symbol(s);
+  s << "\t.cfi_def_cfa\t" << reg_sp << ", " << bodies.back().frame_bytes << '\n';
 }
 
 void end_body(std::ostream& s) {
@@ -453,7 +518,6 @@ void rewind(size_t point) { bodies.resize(point); }
 
 void write_files(std::ostream& s) {
   if (files.empty()) file_index("<basic class>");
-  s << "\t.cfi_sections\t.debug_frame\n";  // not .eh_frame, which would be loaded with the code
   for (size_t k = 0; k < files.size(); ++k) s << "\t.file\t" << k + 1 << ' ' << quoted(files[k]) << '\n';
 }
 
@@ -474,8 +538,11 @@ void write_sections(std::ostream& s, const std::string& comp_dir) {
   s << "\t.byte\t12\n\t.4byte\t" << bodies.front().label << "\n\t.4byte\t.Ldi" << bodies.back().end
     << "\n\t.4byte\t.Ldebug_line0\n";
   write_types(s, types_used());
-  for (const Body* body : described) write_subprogram(s, *body);
-  s << "\t.byte\t0\n.Ldinfo_end:\n\t.text\n";
+  LocationLists lists(bodies.front().label);
+  for (const Body* body : described) write_subprogram(s, *body, lists);
+  s << "\t.byte\t0\n.Ldinfo_end:\n";
+  lists.write_section(s);
+  s << "\t.text\n";
 }
 
 }  // namespace debug_info

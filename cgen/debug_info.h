@@ -10,7 +10,8 @@
 //   - `.type` and `.size`, so that each body is a function symbol (`Main.fib`, `Main_init`);
 //   - call frame information (`.cfi_*`): the frame address is $fp + 4n + 8 once the prologue
 //     has set $fp (n temporaries), and the caller's $fp, $s0 and $ra lie at 0, -4 and -8 from
-//     it; the caller's $s1-$s6 lie in its own frame words 0-5, where it saves them around calls;
+//     it; the caller's $s1-$s6 lie in its own frame words 0-5, where it saves them around calls
+//     (the Linux layer has the assembler put this in .debug_frame, which is not loaded);
 //   - symbols (`.Ldi{k} = .`, which take no instruction) where a let or case binding or an
 //     internal temporary takes its temporary. A symbol, like a label, keeps the assembler from
 //     filling the delay slot of a branch that follows it with the instruction before it, so the
