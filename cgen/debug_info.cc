@@ -1,6 +1,8 @@
 // Debugging information for gdb: see debug_info.h.
 #include "cgen/debug_info.h"
 
+#include "cgen/asm_text.h"
+
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -515,6 +517,35 @@ void temporary_taken(std::ostream& s, int temporary) {
 size_t checkpoint() { return bodies.size(); }
 
 void rewind(size_t point) { bodies.resize(point); }
+
+std::string runtime_with_functions(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  std::string routine;  // the routine being written, or ""
+  bool in_code = false, after_comment = false;
+  auto end_routine = [&out, &routine]() {
+    if (!routine.empty()) out.append("\t.size\t").append(routine).append(", .-").append(routine).append("\n");
+    routine.clear();
+  };
+  for_each_line(text, [&](std::string_view line) {
+    LineParts parts = cut_line(line);
+    bool section = parts.word == ".text" || parts.word == ".data" || parts.word == ".ktext" ||
+                   parts.word == ".kdata" || parts.word == ".section";
+    if (section) {
+      end_routine();
+      in_code = parts.word == ".text";
+    }
+    if (in_code && after_comment && !parts.label.empty()) {
+      end_routine();
+      routine = std::string(parts.label.substr(0, parts.label.size() - 1));
+      out.append("\t.type\t").append(routine).append(", @function\n");
+    }
+    after_comment = line == "#" || (after_comment && parts.word == ".globl");
+    out.append(line).push_back('\n');
+  });
+  end_routine();
+  return out;
+}
 
 void write_files(std::ostream& s) {
   if (files.empty()) file_index("<basic class>");

@@ -83,6 +83,14 @@ void temporary_taken(std::ostream& s, int temporary);
 size_t checkpoint();
 void rewind(size_t point);
 
+// The runtime's text (its Linux layer and runtime.s) with each of its routines a function
+// symbol of its size (`.type`, `.size`), so that gdb takes a routine's inner labels for places
+// in it, not for functions of their own, and finds its prologue to unwind its frame. A routine
+// is a label in the code that a comment line ("#") right above introduces (a `.globl` may stand
+// between them), as every routine of the runtime is documented; it ends where the next routine
+// or the code's section begins.
+std::string runtime_with_functions(const std::string& text);
+
 // The `.file` directives of the program generated last; they go before its code.
 void write_files(std::ostream& s);
 // The DWARF sections of the program generated last, with comp_dir the folder the file names

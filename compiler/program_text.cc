@@ -74,6 +74,7 @@ bool compile_for_engine(Program program, const char* layer, std::string& text,
   program->semant();
   if (!int_constants_fit(std::cerr)) return false;
   bool described = debug_info && layer == std::string(linux_layer);
+  if (described) text = cgen::debug_info::runtime_with_functions(text);
   std::ostringstream code;
   cgen::cgen_line_marks = true;
   cgen::cgen_debug_info = described;
