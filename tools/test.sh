@@ -3,12 +3,12 @@
 # linked with link-time optimization, which checks the one-definition rule across the library's
 # files) and, without optimization, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/). Installs what is missing first (tools/prerequisites.sh), spim (the reference
-# engine) included.
+# engine) and gdb-multiarch (for the tests of vornc --debug) included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/prerequisites.sh
-install_missing spim
+install_missing spim gdb-multiarch
 
 jobs=$(nproc)
 

@@ -37,6 +37,8 @@ TEST(Install, PutsTheProgramsAndTheRuntimeUnderThePrefix) {
             folder_entries(dir + "/p/share/vorn"));
   EXPECT_EQ(read_file(source_dir() + "/docs/language.md"),
             read_file(dir + "/p/share/doc/vorn/language.md"));
+  EXPECT_EQ(read_file(source_dir() + "/docs/debugging.md"),
+            read_file(dir + "/p/share/doc/vorn/debugging.md"));
   RunResult tokens =
       run_program({dir + "/p/bin/vorn-lex", "hello.vorn"}, source_dir() + "/examples");
   EXPECT_EQ(0, tokens.status);
