@@ -182,24 +182,42 @@ pid_t start_child(const ChildRun& run, int capture_write, int error_write) {
   return pid;
 }
 
+volatile sig_atomic_t interrupted_pid = 0;
+
+// The handler of SIGINT while a debugger runs: interrupts the program it debugs.
+void interrupt_engine(int) {
+  int saved_errno = errno;
+  pid_t pid = interrupted_pid;
+  if (pid > 0) kill(pid, SIGINT);
+  errno = saved_errno;
+}
+
 // While a debugger at the terminal runs: SIGINT and SIGQUIT, which the terminal sends to vornc
-// as well, are ignored, as a shell's system() does.
-class TerminalSignalsIgnored {
+// as well, do not end vornc; SIGQUIT is ignored, as a shell's system() does, and SIGINT is passed
+// on to the engine, which the terminal's signals miss (qemu-mipsel stops the program and tells
+// gdb, as gdb's own interrupt alone cannot while the program computes).
+class DebuggerSignals {
  public:
-  explicit TerminalSignalsIgnored(bool wanted) : wanted_(wanted) {
+  DebuggerSignals(bool wanted, pid_t interrupt_to) : wanted_(wanted) {
     if (!wanted_) return;
+    interrupted_pid = interrupt_to;
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &saved_int_);
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = interrupt_engine;
+    sigemptyset(&interrupt.sa_mask);
+    interrupt.sa_flags = SA_RESTART;
+    sigaction(SIGINT, interrupt_to > 0 ? &interrupt : &ignore, &saved_int_);
     sigaction(SIGQUIT, &ignore, &saved_quit_);
   }
-  ~TerminalSignalsIgnored() {
+  ~DebuggerSignals() {
     if (!wanted_) return;
     sigaction(SIGINT, &saved_int_, nullptr);
     sigaction(SIGQUIT, &saved_quit_, nullptr);
+    interrupted_pid = 0;
   }
-  TerminalSignalsIgnored(const TerminalSignalsIgnored&) = delete;
-  TerminalSignalsIgnored& operator=(const TerminalSignalsIgnored&) = delete;
+  DebuggerSignals(const DebuggerSignals&) = delete;
+  DebuggerSignals& operator=(const DebuggerSignals&) = delete;
 
  private:
   bool wanted_;
@@ -210,7 +228,7 @@ class TerminalSignalsIgnored {
 }  // namespace
 
 ChildResult run_child(const ChildRun& run) {
-  TerminalSignalsIgnored terminal(run.interactive);
+  DebuggerSignals terminal(run.interactive, run.interrupt_to);
   ChildResult result;
   if (received_signal != 0) {  // asked to stop before it started: as if it had been stopped
     result.wait_status = received_signal;

@@ -24,8 +24,11 @@ struct ChildRun {
   bool engine = false;   // runs a compiled program: writes no core file, dies on a closed pipe
   bool no_qemu_settings = false;  // the QEMU_ variables of vornc's environment do not reach it
   bool own_group = false;    // in a process group of its own: the terminal's signals miss it
-  bool interactive = false;  // a debugger at the terminal: vornc ignores SIGINT and SIGQUIT,
-                             // which are its, while it runs
+  bool interactive = false;  // a debugger at the terminal, which gets the terminal's SIGINT and
+                             // SIGQUIT itself: while it runs, vornc ignores SIGQUIT and passes
+                             // SIGINT on to interrupt_to, if set (the engine it debugs, in a
+                             // group of its own), so that Ctrl-C stops the program
+  pid_t interrupt_to = 0;
 };
 
 struct ChildResult {

@@ -6,8 +6,9 @@
 // files are found because their names in the debugging information are relative to vornc's
 // folder, which is gdb's too. gdb owns the terminal: the program's standard input is the file of
 // --debug-input or else empty, its output goes to the terminal. The engine runs in a process
-// group of its own, so that the terminal's Ctrl-C reaches gdb only (gdb then interrupts the
-// program); it is ended when gdb ends, and dies with vornc (compiler/child.h).
+// group of its own, so that the terminal's signals miss it; vornc passes Ctrl-C's SIGINT on to
+// it, which stops the program in gdb. It is ended when gdb ends, and dies with vornc
+// (compiler/child.h).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -133,7 +134,7 @@ pid_t start_engine(int executable, int input, int port) {
 }
 
 // Runs gdb on the executable, connected to the engine, to its end. Returns vornc's exit status.
-int run_debugger(int executable, int port) {
+int run_debugger(int executable, int port, pid_t engine) {
   ChildRun run;
   run.command = {debugger,
                  "-q",
@@ -146,6 +147,7 @@ int run_debugger(int executable, int port) {
                  child_path(executable_fd)};
   run.files = {{executable_fd, executable}};
   run.interactive = true;
+  run.interrupt_to = engine;
   ChildResult result = run_child(run);
   if (result.exec_error != 0) {
     std::cerr << "vornc: cannot run " << debugger << ": " << std::strerror(result.exec_error)
@@ -164,7 +166,7 @@ int debug_executable(int executable, const CompileOptions& options) {
   close(input);
   if (port == 0) std::cerr << "vornc: no free local port for the debugger\n";
   if (engine < 0) return 1;
-  int status = run_debugger(executable, port);
+  int status = run_debugger(executable, port, engine);
   end_background(engine);
   return status;
 }

@@ -5,16 +5,20 @@
 // These tests mostly exercise gdb and qemu: they run in the plain build only.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/golden.h"
@@ -318,6 +322,102 @@ TEST(DebugMode, StartsNoDebuggerWhenItCannot) {
   RunResult no_input = vornc({"--debug", "--debug-input", "absent.txt", "good.vorn"}, dir);
   EXPECT_EQ(1, no_input.status);
   EXPECT_EQ("vornc: cannot open absent.txt: No such file or directory\n", no_input.err);
+}
+
+// A terminal for a program under test: the controlling terminal of the child it starts.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) master_ = -1;
+  }
+  ~Terminal() {
+    if (master_ >= 0) close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool ready() const { return master_ >= 0; }
+
+  // Starts argv in dir with the terminal as its controlling terminal and standard streams.
+  pid_t start(const std::vector<std::string>& argv, const std::string& dir) {
+    std::string slave = ptsname(master_);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    setsid();
+    int fd = open(slave.c_str(), O_RDWR);
+    for (int stream = 0; stream < 3; ++stream) dup2(fd, stream);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    if (chdir(dir.c_str()) == 0) execv(args[0], args.data());
+    _exit(127);
+  }
+
+  void type(const std::string& text) {
+    ssize_t written = write(master_, text.data(), text.size());
+    EXPECT_EQ(static_cast<ssize_t>(text.size()), written);
+  }
+
+  // Reads what the terminal shows until it holds `text`, for at most 20 seconds; whether it did.
+  bool wait_for(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (shown_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char block[4096];
+      ssize_t n = read(master_, block, sizeof block);
+      if (n <= 0) return false;
+      shown_.append(block, static_cast<size_t>(n));
+    }
+    shown_.erase(0, shown_.find(text) + text.size());
+    return true;
+  }
+
+ private:
+  int master_ = -1;
+  std::string shown_;
+};
+
+// At the terminal, Ctrl-C stops a program that computes without end, in gdb, and quitting gdb
+// then ends the engine.
+TEST(DebugMode, CtrlCStopsTheProgramInGdb) {
+  std::string missing = missing_tools();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  Terminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no terminal can be opened";
+  std::string dir = fresh_folder("debug_mode_interrupt");
+  write_file(dir + "/loop.vorn",
+             "class Main {\n  n : Int <- 0;\n"
+             "  main() : Object { while true loop n <- n + 1 pool };\n};\n");
+  std::string tag = "VORN_DEBUG_TEST=interrupt" + std::to_string(getpid());
+  pid_t vornc_pid = terminal.start(
+      {"/usr/bin/env", tag, "TERM=dumb", program_path("vornc"), "--debug", "loop.vorn"}, dir);
+  struct Reaper {  // ends vornc, and with it gdb and the engine, when the test stops early
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      wait_program(pid);
+    }
+  } reaper{vornc_pid};
+  ASSERT_TRUE(terminal.wait_for("Temporary breakpoint 1, Main.main () at loop.vorn:3"));
+  ASSERT_TRUE(terminal.wait_for("(gdb) "));
+  terminal.type("continue\n");
+  ASSERT_TRUE(terminal.wait_for("Continuing."));
+  // As a person would, some time after: gdb prints "Continuing." before it waits for the
+  // program, and a Ctrl-C before that aborts the command instead ("Quit").
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  terminal.type("\x03");
+  EXPECT_TRUE(terminal.wait_for("Program received signal SIGINT, Interrupt."));
+  EXPECT_TRUE(terminal.wait_for("(gdb) "));
+  terminal.type("quit\n");
+  EXPECT_TRUE(terminal.wait_for("(y or n)"));
+  terminal.type("y\n");
+  EXPECT_EQ(0, wait_program(vornc_pid));
+  reaper.pid = 0;
+  EXPECT_FALSE(process_with_environment(tag));
 }
 
 }  // namespace
