@@ -438,7 +438,8 @@ void begin_body(std::ostream& s, Symbol class_name, Symbol method_name, Symbol f
 
 void formal(Symbol name, Symbol type, int word) {
   if (!describing()) return;
-  bodies.back().formals.push_back({name->get_string(), type->get_string(), reg_fp, 4 * word, false});
+  Variable v = {name->get_string(), type->get_string(), reg_fp, 4 * word, false};
+  bodies.back().formals.push_back(v);
 }
 
 void frame_allocated(std::ostream& s) {
@@ -524,7 +525,7 @@ std::string runtime_with_functions(const std::string& text) {
   std::string routine;  // the routine being written, or ""
   bool in_code = false, after_comment = false;
   auto end_routine = [&out, &routine]() {
-    if (!routine.empty()) out.append("\t.size\t").append(routine).append(", .-").append(routine).append("\n");
+    if (!routine.empty()) out += "\t.size\t" + routine + ", .-" + routine + "\n";
     routine.clear();
   };
   for_each_line(text, [&](std::string_view line) {
@@ -549,7 +550,8 @@ std::string runtime_with_functions(const std::string& text) {
 
 void write_files(std::ostream& s) {
   if (files.empty()) file_index("<basic class>");
-  for (size_t k = 0; k < files.size(); ++k) s << "\t.file\t" << k + 1 << ' ' << quoted(files[k]) << '\n';
+  for (size_t k = 0; k < files.size(); ++k)
+    s << "\t.file\t" << k + 1 << ' ' << quoted(files[k]) << '\n';
 }
 
 void write_sections(std::ostream& s, const std::string& comp_dir) {

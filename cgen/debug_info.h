@@ -16,13 +16,18 @@
 //     internal temporary takes its temporary. A symbol, like a label, keeps the assembler from
 //     filling the delay slot of a branch that follows it with the instruction before it, so the
 //     symbols stand only where a branch never follows: right before the code of an expression
-//     or a store, and after a return. Where a scope ends, a branch may follow: a scope is taken
-//     to end where the next binding or temporary takes the same temporary or one below it.
+//     or a store, where the prologue has saved the caller's registers, where the epilogue
+//     begins, and after a return. Where a scope ends, a branch may follow: a scope is taken to
+//     end where the next binding or temporary takes the same temporary or one below it (or at
+//     the epilogue).
 // write_sections then writes a DWARF 4 compile unit: a subprogram per body with its formals,
-// self, self's attributes and its bindings in nested lexical blocks, and their types. An Int or
+// self, self's attributes (these three with location lists that end at the epilogue, which
+// restores $fp and $s0) and its bindings in nested lexical blocks, and their types. An Int or
 // Bool variable is described by the location of its value word, so that gdb prints the number
 // or true/false; a String by the address of its text (gdb prints the text); any other object as
-// a pointer to a structure named after its class (gdb prints class and address; 0x0 is void).
+// a pointer to a structure named after its declared class (gdb prints that class and the
+// address, 0x0 for void; runtime/vorn-gdb.py, which vornc --debug loads, prints the object's
+// own class, and "void").
 // Directives take no room in .text: the code is the same size with or without them.
 #pragma once
 

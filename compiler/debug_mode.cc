@@ -1,6 +1,6 @@
 // The --debug mode of vornc: compile the program with its debugging information, start it under
 // `qemu-mipsel -g PORT` on a free local port, and open gdb-multiarch on it, stopped at the start
-// of Main.main.
+// of Main.main, with the runtime's printer of objects (runtime/vorn-gdb.py) loaded.
 //
 // The executable is an unnamed file that both qemu and gdb open through /dev/fd/3; the source
 // files are found because their names in the debugging information are relative to vornc's
@@ -37,6 +37,9 @@ namespace {
 
 const char debugger[] = "gdb-multiarch";
 const char emulator[] = "qemu-mipsel";
+
+// gdb's printer for the program's objects, in the runtime's folder (runtime/vorn-gdb.py).
+const char printers_file[] = "vorn-gdb.py";
 
 // The descriptor through which qemu and gdb open the executable.
 const int executable_fd = 3;
@@ -136,15 +139,13 @@ pid_t start_engine(int executable, int input, int port) {
 // Runs gdb on the executable, connected to the engine, to its end. Returns vornc's exit status.
 int run_debugger(int executable, int port, pid_t engine) {
   ChildRun run;
-  run.command = {debugger,
-                 "-q",
-                 "-ex",
-                 "target remote 127.0.0.1:" + std::to_string(port),
-                 "-ex",
-                 "tbreak Main.main",
-                 "-ex",
-                 "continue",
-                 child_path(executable_fd)};
+  run.command = {debugger, "-q"};
+  std::string printers = runtime_folder() + "/" + printers_file;
+  if (access(printers.c_str(), R_OK) == 0)
+    run.command.insert(run.command.end(), {"-ex", "source " + printers});
+  run.command.insert(run.command.end(),
+                     {"-ex", "target remote 127.0.0.1:" + std::to_string(port), "-ex",
+                      "tbreak Main.main", "-ex", "continue", child_path(executable_fd)});
   run.files = {{executable_fd, executable}};
   run.interactive = true;
   run.interrupt_to = engine;

@@ -33,7 +33,7 @@ TEST(Install, PutsTheProgramsAndTheRuntimeUnderThePrefix) {
       run_program({VORN_CMAKE_COMMAND, "--install", binary_dir(), "--prefix", dir + "/p"}, "/");
   ASSERT_EQ(0, install.status) << install.out << install.err;
   EXPECT_EQ(std::vector<std::string>({"vorn-lex", "vornc"}), folder_entries(dir + "/p/bin"));
-  EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s"}),
+  EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s", "vorn-gdb.py"}),
             folder_entries(dir + "/p/share/vorn"));
   EXPECT_EQ(read_file(source_dir() + "/docs/language.md"),
             read_file(dir + "/p/share/doc/vorn/language.md"));

@@ -125,7 +125,7 @@ void expect_lines_in_order(const std::string& output, const std::vector<std::str
 struct Session {
   const char* name;
   const char* program;
-  const char* commands;
+  const char* commands;  // RUNTIME stands for the runtime's folder
   std::vector<std::string> expected;  // lines gdb prints, in order, addresses as 0x?
 };
 
@@ -188,6 +188,11 @@ const Session sessions[] = {
      "break shapes.vorn:31\ncontinue\nwatch count\ncontinue\n",
      {"Breakpoint 1, Main.main () at shapes.vorn:31", "Watchpoint 2: count", "Old value = 0",
       "New value = 6"}},
+    {"PrintsObjectsByTheirClassWithTheRuntimesPrinter", "shapes.vorn",
+     "source RUNTIME/vorn-gdb.py\nbreak Main.measure\ncontinue\ninfo args\nprint nothing\n"
+     "print self\n",
+     {"Breakpoint 1, Main.measure (s=Square at 0x?) at shapes.vorn:23", "s = Square at 0x?",
+      "$1 = void", "$2 = Main at 0x?"}},
     {"StopsWhereARuntimeErrorHappens", "failing.vorn",
      "break _error_stop\ncontinue\nbt\nup\ninfo args\ncontinue\n",
      {"Breakpoint 1, 0x? in _error_stop ()",
@@ -208,10 +213,13 @@ TEST_P(GdbSession, PrintsTheExpectedLines) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   const Session& session = GetParam();
   std::string dir = folder_with(std::string("gdb_") + session.name, session.program);
-  std::string executable = std::string(session.program).substr(0, std::string(session.program).find('.'));
+  std::string program = session.program;
+  std::string executable = program.substr(0, program.find('.'));
   RunResult made = vornc({"--exe", session.program}, dir);
   ASSERT_EQ(0, made.status) << made.err;
-  std::string output = gdb_session(dir, executable, session.commands, "word\n");
+  std::string commands = std::regex_replace(std::string(session.commands), std::regex("RUNTIME"),
+                                            source_dir() + "/runtime");
+  std::string output = gdb_session(dir, executable, commands, "word\n");
   expect_lines_in_order(output, session.expected);
 }
 
@@ -292,7 +300,9 @@ TEST(DebugMode, OpensGdbStoppedAtMainAndLeavesNothingBehind) {
   expect_lines_in_order(finished.out + finished.err,
                         {"Temporary breakpoint 1, Main.main () at shapes.vorn:30",
                          "30\t    let f : Int <- fact(3), ok : Bool <- true in {",
-                         "count = 0", "debug typed15", "[Inferior 1 (process ?) exited normally]"});
+                         "self = Main at 0x?", "count = 0", "shape = Square at 0x?",
+                         "nothing = void", "debug typed15",
+                         "[Inferior 1 (process ?) exited normally]"});
   argv = vornc_debug;
   argv.push_back("shapes.vorn");
   RunResult quit = run_program(argv, dir, "quit\n");
