@@ -25,6 +25,7 @@
 
 #include "cgen/asm_output.h"
 #include "cgen/branch_reach.h"
+#include "cgen/debug_info.h"
 #include "cgen/line_marks.h"
 #include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
@@ -56,6 +57,7 @@ using vorn::cgen::far_branch_targets;
 using vorn::cgen::set_long_branch_labels;
 namespace runtime_names = vorn::cgen::runtime_names;
 namespace line_marks = vorn::cgen::line_marks;
+namespace debug_info = vorn::cgen::debug_info;
 
 BoolConst falsebool(0);
 BoolConst truebool(1);
@@ -194,6 +196,7 @@ void program_class::cgen(std::ostream& os) {
 
 CgenClassTable::CgenClassTable(Classes classes, std::ostream& s) : nodes(nullptr), stream(s) {
   trace("Building CgenClassTable");
+  debug_info::begin_program();
   num_classes = 0;
   class_to_tag_table.enterscope();
   class_to_max_child_tag_table.enterscope();
@@ -363,6 +366,7 @@ void CgenNode::begin_layout(int slots, const SymbolTable<Symbol, int>& offsets,
   attribute_types = types;
   if (cgen_debug) std::cerr << "Building CgenNode for " << name << "\n";
   tag = class_table->assign_tag(name);
+  debug_info::class_parent(name, has_parent ? parentnd->name : nullptr);
   method_offsets.enterscope();
   dispatch_slots.enterscope();
   attribute_bindings.enterscope();
@@ -409,6 +413,7 @@ void CgenNode::layout_attribute(Symbol attribute_name, attr_class* a, int has_in
   attribute_bindings.addid(attribute_name, new AttributeBinding(index));
   if (has_init) attribute_inits.addid(index, a);
   attribute_types.addid(index, a->get_type_decl());
+  debug_info::attribute(name, attribute_name, a->get_type_decl(), index);
   class_table->laid_out_attributes.emplace_back(a->get_type_decl(), has_init ? a : nullptr);
   if (cgen_debug)
     std::cerr << "   Attribute: " << attribute_name << " Class: " << name << " offset: " << index
@@ -1007,11 +1012,14 @@ CalcTemp* branch_class::calc_temps(CalcTemp* ct) {
 // Frame of n temporaries: their words at 0..n-1 from $fp, then $ra, $s0 and $fp of the caller.
 void function_prologue(int n, std::ostream& s) {
   emit_addiu("$sp", "$sp", -(4 * n + 12), s);
+  debug_info::frame_allocated(s);
   emit_store("$fp", n + 3, "$sp", s);
   emit_store("$s0", n + 2, "$sp", s);
   emit_store("$ra", n + 1, "$sp", s);
+  debug_info::registers_saved(s);
   line_marks::frame_ready(s);
   emit_addiu("$fp", "$sp", 4, s);
+  debug_info::frame_pointer_set(s);
   emit_move("$s0", "$a0", s);
   if (cgen_Memmgr != 0)
     for (int i = 1; i <= n; i++) emit_store("$zero", i, "$sp", s);
@@ -1021,11 +1029,13 @@ void function_prologue(int n, std::ostream& s) {
 // Restores the caller's registers and pops the frame with the m arguments.
 void function_epilogue(int n, int m, std::ostream& s) {
   if (cgen_Memmgr_Debug == 1) emit_gc_check("$a0", s);
+  debug_info::epilogue(s);
   emit_load("$fp", n + 3, "$sp", s);
   emit_load("$s0", n + 2, "$sp", s);
   emit_load("$ra", n + 1, "$sp", s);
   emit_addiu("$sp", "$sp", 4 * (n + m) + 12, s);
   emit_return(s);
+  debug_info::end_body(s);
 }
 
 void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
@@ -1036,7 +1046,13 @@ void method_class::code_method(std::ostream& s, CgenEnvClassLevel* env) {
   CgenEnvironment* body_env = &body;
   line_marks::begin_body(env->class_name, name, env->filename, line_number, n);
   emit_method_label_def(env->class_name, name, s);
+  debug_info::begin_body(s, env->class_name, name, env->filename, line_number, n);
+  int word = n + 2 + m;
+  for_each_element(formals, [&word](Formal f) {
+    debug_info::formal(f->get_name(), f->get_type_decl(), word--);
+  });
   function_prologue(n, s);
+  debug_info::body_code(s, expr->get_line_number());
   if (cgen_Memmgr_Debug == 1) {
     for (int k = n + 2 + m; k >= n + 3; k--) {
       emit_load("$a1", k, "$fp", s);
@@ -1051,6 +1067,7 @@ void attr_class::code_method(std::ostream&, CgenEnvClassLevel*) {}
 
 // Stores the initializer's value into the attribute, as the assignment would.
 void attr_class::code_init(std::ostream& s, CgenEnvironment* env) {
+  debug_info::line(s, line_number);
   code_assignment(name, init, s, env, "$a0");
 }
 
@@ -1067,6 +1084,7 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
   AsmBuffer::active = &body;
   int first_label = CgenEnvironment::next_label;
   line_marks::Checkpoint first_mark = line_marks::checkpoint();
+  size_t first_body = debug_info::checkpoint();
   std::set<int> far;
   for (;;) {
     body.clear();
@@ -1077,6 +1095,7 @@ void code_body(std::ostream& s, const std::function<void(std::ostream&)>& code) 
     set_long_branch_labels(far);
     CgenEnvironment::next_label = first_label;
     line_marks::rewind(first_mark);
+    debug_info::rewind(first_body);
   }
   if (!far.empty()) set_long_branch_labels({});
   AsmBuffer::active = outer;
@@ -1138,7 +1157,9 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   int n = count_init_temporaries();
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
   line_marks::begin_body(name, nullptr, filename, line_number, n);
+  debug_info::begin_body(s, name, nullptr, filename, line_number, n);
   function_prologue(n, s);
+  debug_info::body_code(s, line_number);
   if (this != class_table->root()) emit_init(parent, s);
   CgenEnvClassLevel class_level = class_environment(env);
   CgenEnvironment body(&class_level, nil_Formals(), n);
@@ -1162,7 +1183,10 @@ namespace {
 
 // Evaluates the arguments first to last and pushes each value.
 void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
-  for_each_element(args, [&s, env](Expression arg) { emit_push(arg->code(s, env, "$a0"), s); });
+  for_each_element(args, [&s, env](Expression arg) {
+    debug_info::line(s, arg->get_line_number());
+    emit_push(arg->code(s, env, "$a0"), s);
+  });
 }
 
 // Continues at label when reg holds an object; otherwise calls abort with the class's file name
@@ -1179,9 +1203,13 @@ void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std
 // The shared part of both dispatches: receiver in $a0, registers saved, the void check. Returns
 // the number of saved registers.
 int code_dispatch_start(Expression receiver, Expressions args, std::ostream& s,
-                        CgenEnvironment* env, const char* trace_text, Symbol method) {
+                        CgenEnvironment* env, const char* trace_text, Symbol method,
+                        int line) {
+  debug_info::line(s, line);
   code_arguments(args, s, env);
+  debug_info::line(s, line);
   code_force_dest(receiver, s, env, "$a0");
+  debug_info::line(s, line);
   if (cgen_debug) std::cerr << trace_text << method << "\n";
   int active = env->get_num_active_registers();
   code_save_registers(active, s);
@@ -1206,12 +1234,14 @@ const char* vorn::cgen::code_assignment(Symbol name, Expression expr, std::ostre
 }
 
 const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  debug_info::line(s, line_number);
   return code_assignment(name, expr, s, env, target);
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   line_marks::LineScope here(line_number);
-  int active = code_dispatch_start(expr, args, s, env, "    Dispatch to ", name);
+  int active = code_dispatch_start(expr, args, s, env, "    Dispatch to ", name,
+                                  line_number);
   int slot = env->lookup_method(expr->get_type(), name);
   int l = env->label();
   code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
@@ -1224,7 +1254,8 @@ const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const ch
 
 const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   line_marks::LineScope here(line_number);
-  int active = code_dispatch_start(expr, args, s, env, "    Static dispatch to ", name);
+  int active = code_dispatch_start(expr, args, s, env, "    Static dispatch to ", name,
+                                  line_number);
   int slot = env->lookup_method(type_name, name);
   int l = env->label();
   code_void_exit("$a0", l, line_number, emit_dispatch_abort, s, env);
@@ -1238,14 +1269,18 @@ const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, c
 const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   int else_label = env->label();
   int exit_label = env->label();
+  debug_info::line(s, predicate->get_line_number());
   const char* r = predicate->code(s, env, "$a0");
   emit_fetch_int("$t1", r, s);
   emit_beqz("$t1", else_label, s);
+  debug_info::line(s, then_expr->get_line_number());
   code_force_dest(then_expr, s, env, "$a0");
   emit_branch(exit_label, s);
   emit_label_def(else_label, s);
+  debug_info::line(s, else_expr->get_line_number());
   code_force_dest(else_expr, s, env, "$a0");
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   return "$a0";
 }
 
@@ -1254,19 +1289,25 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   int top_label = env->label();
   int exit_label = env->label();
   emit_label_def(top_label, s);
+  debug_info::line(s, predicate->get_line_number());
   const char* r = predicate->code(s, env, "$a0");
   emit_fetch_int("$t1", r, s);
   emit_beq("$t1", "$zero", exit_label, s);
+  debug_info::line(s, body->get_line_number());
   body->code(s, env, "$a0");
   emit_branch(top_label, s);
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   emit_move("$a0", "$zero", s);
   return "$a0";
 }
 
 const char* block_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   const char* r = "$a0";
-  for_each_element(body, [&](Expression e) { r = e->code(s, env, "$a0"); });
+  for_each_element(body, [&](Expression e) {
+    debug_info::line(s, e->get_line_number());
+    r = e->code(s, env, "$a0");
+  });
   return r;
 }
 
@@ -1297,12 +1338,16 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
   VarBinding* b = env->lookup_var(identifier);
   const char* dest = b->get_register();
   if (dest == nullptr) dest = "$a0";
+  debug_info::line(s, line_number);
+  debug_info::open_binding(s, identifier, type_decl, b->offset, b->get_register());
   if (init->no_code())
     dest = code_default_value(type_decl, dest, s);
   else
     dest = env->code_outside_innermost_local(init, s, dest);
   b->code_update(dest, s);
+  debug_info::line(s, body->get_line_number());
   const char* r = body->code(s, env, target);
+  debug_info::close_binding();
   env->remove_local();
   return r;
 }
@@ -1311,6 +1356,7 @@ const char* let_class::code(std::ostream& s, CgenEnvironment* env, const char* t
 // its ancestors; branches of equal tag keep their list order.
 const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
   line_marks::LineScope here(line_number);
+  debug_info::line(s, line_number);
   int exit_label = env->label();
   const char* r = expr->code(s, env, "$a0");
   int l = env->label();
@@ -1326,6 +1372,7 @@ const char* typcase_class::code(std::ostream& s, CgenEnvironment* env, const cha
   }
   emit_case_abort(s);
   emit_label_def(exit_label, s);
+  debug_info::line(s, line_number);
   return "$a0";
 }
 
@@ -1339,8 +1386,12 @@ void branch_class::code(std::ostream& s, CgenEnvironment* env, int exit_label,
   emit_blti("$t2", lo, next_label, s);
   emit_bgti("$t2", hi, next_label, s);
   env->add_local(name);
-  env->lookup_var(name)->code_update(value_reg, s);
+  VarBinding* b = env->lookup_var(name);
+  debug_info::open_binding(s, name, type_decl, b->offset, b->get_register());
+  b->code_update(value_reg, s);
+  debug_info::line(s, expr->get_line_number());
   code_force_dest(expr, s, env, "$a0");
+  debug_info::close_binding();
   env->remove_local();
   emit_branch(exit_label, s);
   emit_label_def(next_label, s);
@@ -1360,6 +1411,7 @@ namespace {
 Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
   Symbol t = internal_temporary();
   env->add_local(t);
+  if (vorn::cgen::cgen_debug_info) debug_info::temporary_taken(s, env->lookup_var(t)->offset);
   code_assignment(t, left, s, env, "$a0");
   return t;
 }

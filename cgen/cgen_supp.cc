@@ -7,6 +7,7 @@
 
 #include "cgen/branch_reach.h"
 #include "cgen/cgen.h"
+#include "cgen/debug_info.h"
 #include "cgen/line_marks.h"
 #include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
@@ -18,6 +19,7 @@ using vorn::cgen::AsmLine;
 using vorn::cgen::Text;
 namespace runtime_names = vorn::cgen::runtime_names;
 namespace line_marks = vorn::cgen::line_marks;
+namespace debug_info = vorn::cgen::debug_info;
 
 namespace {
 
@@ -72,6 +74,7 @@ template <size_t N>
 void emit_marked_jal(const char (&routine)[N], std::ostream& s) {
   emit_jal(routine, s);
   line_marks::after_call(s);
+  debug_info::after_call(s);
 }
 
 using vorn::cgen::reached_by_jump;
@@ -259,6 +262,7 @@ void emit_jalr(const char* reg, std::ostream& s) {
   Text r(reg);
   AsmLine(s, r.size + 8).lit("\tjalr\t\t").put(r).put('\n');
   line_marks::after_call(s);
+  debug_info::after_call(s);
 }
 
 void emit_return(std::ostream& s) { AsmLine(s, 9).lit("\tjr\t$ra\t\n"); }
@@ -279,6 +283,7 @@ void emit_init(Symbol classname, std::ostream& s) {
   Text c(classname);
   AsmLine(s, c.size + 11).lit("\tjal\t").put(c).lit("_init\n");
   line_marks::after_call(s);
+  debug_info::after_call(s);
 }
 
 void emit_label_def(int n, std::ostream& s) { emit_numbered_label_def("label", n, s); }

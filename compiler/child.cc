@@ -99,6 +99,11 @@ void drop_qemu_settings() {
 [[noreturn]] void exec_child(const ChildRun& run, pid_t parent, const sigset_t& mask,
                              int capture_write, int error_write) {
   restore_signals(mask);
+  if (run.interactive) {
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+  }
+  if (run.own_group) setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
   if (run.engine) {
@@ -177,9 +182,53 @@ pid_t start_child(const ChildRun& run, int capture_write, int error_write) {
   return pid;
 }
 
+volatile sig_atomic_t interrupted_pid = 0;
+
+// The handler of SIGINT while a debugger runs: interrupts the program it debugs.
+void interrupt_engine(int) {
+  int saved_errno = errno;
+  pid_t pid = interrupted_pid;
+  if (pid > 0) kill(pid, SIGINT);
+  errno = saved_errno;
+}
+
+// While a debugger at the terminal runs: SIGINT and SIGQUIT, which the terminal sends to vornc
+// as well, do not end vornc; SIGQUIT is ignored, as a shell's system() does, and SIGINT is passed
+// on to the engine, which the terminal's signals miss (qemu-mipsel stops the program and tells
+// gdb, as gdb's own interrupt alone cannot while the program computes).
+class DebuggerSignals {
+ public:
+  DebuggerSignals(bool wanted, pid_t interrupt_to) : wanted_(wanted) {
+    if (!wanted_) return;
+    interrupted_pid = interrupt_to;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = interrupt_engine;
+    sigemptyset(&interrupt.sa_mask);
+    interrupt.sa_flags = SA_RESTART;
+    sigaction(SIGINT, interrupt_to > 0 ? &interrupt : &ignore, &saved_int_);
+    sigaction(SIGQUIT, &ignore, &saved_quit_);
+  }
+  ~DebuggerSignals() {
+    if (!wanted_) return;
+    sigaction(SIGINT, &saved_int_, nullptr);
+    sigaction(SIGQUIT, &saved_quit_, nullptr);
+    interrupted_pid = 0;
+  }
+  DebuggerSignals(const DebuggerSignals&) = delete;
+  DebuggerSignals& operator=(const DebuggerSignals&) = delete;
+
+ private:
+  bool wanted_;
+  struct sigaction saved_int_;
+  struct sigaction saved_quit_;
+};
+
 }  // namespace
 
 ChildResult run_child(const ChildRun& run) {
+  DebuggerSignals terminal(run.interactive, run.interrupt_to);
   ChildResult result;
   if (received_signal != 0) {  // asked to stop before it started: as if it had been stopped
     result.wait_status = received_signal;
@@ -202,6 +251,49 @@ ChildResult run_child(const ChildRun& run) {
   close_fd(capture_read);
   close_fd(error_read);
   return result;
+}
+
+pid_t start_background(const ChildRun& run, int& exec_error_number) {
+  int error_read = -1, error_write = -1;
+  exec_error_number = 0;
+  if (!open_pipe(error_read, error_write)) {
+    exec_error_number = errno;
+    return -1;
+  }
+  sigset_t forwarded = forwarded_set(), mask;
+  sigprocmask(SIG_BLOCK, &forwarded, &mask);
+  pid_t parent = getpid();
+  std::cout.flush();
+  pid_t pid = fork();
+  if (pid == 0) exec_child(run, parent, mask, -1, error_write);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  int start_error = errno;
+  close_fd(error_write);
+  if (pid < 0) {
+    exec_error_number = start_error;
+    close_fd(error_read);
+    return -1;
+  }
+  exec_error_number = exec_error(error_read);
+  if (exec_error_number == 0) return pid;
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return -1;
+}
+
+bool background_ended(pid_t pid, int& wait_status) {
+  pid_t done;
+  while ((done = waitpid(pid, &wait_status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  return done == pid;
+}
+
+void end_background(pid_t pid) {
+  int status;
+  if (background_ended(pid, status)) return;
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 SignalForwarding::SignalForwarding() {

@@ -8,6 +8,8 @@
 // it reaches one through /dev/fd/N, a descriptor it is given.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,12 @@ struct ChildRun {
   bool no_input = false;  // standard input from /dev/null
   bool engine = false;   // runs a compiled program: writes no core file, dies on a closed pipe
   bool no_qemu_settings = false;  // the QEMU_ variables of vornc's environment do not reach it
+  bool own_group = false;    // in a process group of its own: the terminal's signals miss it
+  bool interactive = false;  // a debugger at the terminal, which gets the terminal's SIGINT and
+                             // SIGQUIT itself: while it runs, vornc ignores SIGQUIT and passes
+                             // SIGINT on to interrupt_to, if set (the engine it debugs, in a
+                             // group of its own), so that Ctrl-C stops the program
+  pid_t interrupt_to = 0;
 };
 
 struct ChildResult {
@@ -31,6 +39,16 @@ struct ChildResult {
 
 // Runs the child to its end.
 ChildResult run_child(const ChildRun& run);
+
+// Starts a child that runs beside vornc (capture is not supported). Returns its pid, or -1 with
+// exec_error set to the errno of a program that could not be started.
+pid_t start_background(const ChildRun& run, int& exec_error);
+
+// Whether the background child has ended; if so it is reaped and its wait status set.
+bool background_ended(pid_t pid, int& wait_status);
+
+// Ends the background child with SIGKILL, unless it has already ended, and reaps it.
+void end_background(pid_t pid);
 
 // While an object of this class lives, SIGINT, SIGTERM and SIGHUP are passed on to the running
 // child instead of ending vornc (unless vornc ignores them), and SIGPIPE is ignored, so that a

@@ -29,8 +29,8 @@ using parser::report;
 namespace {
 
 const char synopsis[] =
-    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
-    "[--parse | --semant | --run | --exe] FILE...\n";
+    "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] [--no-debug-info]\n"
+    "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug] FILE...\n";
 
 const char help_text[] =
     "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
@@ -53,6 +53,13 @@ const char help_text[] =
     "              the first FILE without its extension); run it with qemu-mipsel OUT\n"
     "  --no-gc     with --run or --exe: no collector, the heap only grows (memory no\n"
     "              longer reachable is not reclaimed)\n"
+    "  --debug     compile, then debug the program in gdb-multiarch, stopped at the\n"
+    "              start of Main.main (needs the Debian package gdb-multiarch too)\n"
+    "  --debug-input FILE\n"
+    "              with --debug: the program's standard input (by default empty)\n"
+    "  --no-debug-info\n"
+    "              with --run or --exe: leave out the debugging information that gdb\n"
+    "              reads (the code is the same)\n"
     "  -h, --help  print this text\n"
     "  --version   print the name, the version and the commit vornc was built from\n"
     "\n"
@@ -74,7 +81,10 @@ enum LongOption {
   exe_option,
   spim_option,
   no_gc_option,
-  version_option
+  version_option,
+  debug_option,
+  debug_input_option,
+  no_debug_info_option
 };
 
 const option long_options[] = {
@@ -86,6 +96,9 @@ const option long_options[] = {
     {"no-gc", no_argument, nullptr, no_gc_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
+    {"debug", no_argument, nullptr, debug_option},
+    {"debug-input", required_argument, nullptr, debug_input_option},
+    {"no-debug-info", no_argument, nullptr, no_debug_info_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -125,26 +138,33 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
       return 0;
     case spim_option: options.spim = true; return -1;
     case no_gc_option: options.no_gc = true; return -1;
+    case no_debug_info_option: options.no_debug_info = true; return -1;
+    case debug_input_option: options.debug_input = optarg; return -1;
     case version_option:
       std::cout << "vornc " << VORN_VERSION;
       if (*VORN_COMMIT != 0) std::cout << " (commit " << VORN_COMMIT << ")";
       std::cout << '\n';
       return 0;
-    case ':': return bad_command_line("option -o needs a file name");
+    case ':':
+      if (optopt == debug_input_option)
+        return bad_command_line("option --debug-input needs a file name");
+      return bad_command_line("option -o needs a file name");
     case '?': return bad_command_line("bad option '" + rejected_option(argv) + "'");
     default: break;
   }
   CompileMode mode = option == parse_option    ? CompileMode::parse
                      : option == semant_option ? CompileMode::semant
                      : option == exe_option    ? CompileMode::exe
+                     : option == debug_option  ? CompileMode::debug
                                                : CompileMode::run;
   if (choose_mode(options, mode, mode_chosen)) return -1;
-  return bad_command_line("choose at most one of --parse, --semant, --run and --exe");
+  return bad_command_line("choose at most one of --parse, --semant, --run, --exe and --debug");
 }
 
-// Whether the mode builds a program to run: --run and --exe.
+// Whether the mode builds a program to run: --run, --exe and --debug.
 bool builds_a_program(const CompileOptions& options) {
-  return options.mode == CompileMode::run || options.mode == CompileMode::exe;
+  return options.mode == CompileMode::run || options.mode == CompileMode::exe ||
+         options.mode == CompileMode::debug;
 }
 
 // Selects the memory manager once the options are read: a program that --run or --exe builds
@@ -182,6 +202,11 @@ int read_command_line(int argc, char** argv, CompileOptions& options) {
   if (options.files.empty()) return bad_command_line("no input files");
   if (options.spim && options.mode != CompileMode::run)
     return bad_command_line("--spim goes with --run");
+  if (!options.debug_input.empty() && options.mode != CompileMode::debug)
+    return bad_command_line("--debug-input goes with --debug");
+  if (options.no_debug_info && options.mode != CompileMode::run &&
+      options.mode != CompileMode::exe)
+    return bad_command_line("--no-debug-info goes with --run and --exe");
   int status = choose_memory_manager(options);
   if (status >= 0) return status;
   if (options.out_file.empty())
@@ -243,6 +268,7 @@ int run_chosen_mode(Program program, const CompileOptions& options) {
     case CompileMode::semant: return semant_mode(program, options);
     case CompileMode::run: return run_mode(program, options);
     case CompileMode::exe: return exe_mode(program, options);
+    case CompileMode::debug: return debug_mode(program, options);
     default: return assembly_mode(program, options);
   }
 }
@@ -269,8 +295,7 @@ int compile_command_line(int argc, char** argv) {
   if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
   // The commands students run show the analyzer's reports with their source lines and notes.
-  if (options.mode == CompileMode::run || options.mode == CompileMode::exe)
-    return run_explained(options);
+  if (builds_a_program(options)) return run_explained(options);
   Program program = parse_sources(options.files, std::cerr);
   return program == nullptr ? 1 : run_chosen_mode(program, options);
 }

@@ -25,6 +25,7 @@ enum class CompileMode {
   semant,    // --semant: analyze, and print the typed dump
   run,       // --run: compile and run the program (in SPIM with --spim)
   exe,       // --exe: compile, assemble and link the program into a MIPS Linux executable
+  debug,     // --debug: build the executable and debug it in gdb-multiarch under qemu-mipsel
 };
 
 struct CompileOptions {
@@ -32,6 +33,8 @@ struct CompileOptions {
   std::string out_file;            // the assembly file or executable; "-": the standard output
   bool spim = false;               // --spim: run in SPIM rather than on the fast engine
   bool no_gc = false;              // --no-gc: --run and --exe without the collector
+  bool no_debug_info = false;      // --no-debug-info: --run and --exe without gdb's information
+  std::string debug_input;         // --debug-input: the debugged program's standard input
   std::vector<std::string> files;  // the sources, in command-line order
 };
 
@@ -68,6 +71,7 @@ int semant_mode(Program program, const CompileOptions& options);
 int assembly_mode(Program program, const CompileOptions& options);
 int run_mode(Program program, const CompileOptions& options);
 int exe_mode(Program program, const CompileOptions& options);
+int debug_mode(Program program, const CompileOptions& options);
 
 // The whole vornc run; returns its exit status.
 int vornc_main(int argc, char** argv);

@@ -18,7 +18,7 @@ namespace vorn::compiler {
 // it is named only once the whole executable was written into it (compiler/output_file.h).
 int exe_mode(Program program, const CompileOptions& options) {
   std::string text;
-  if (!compile_for_engine(program, linux_layer, text)) return 1;
+  if (!compile_for_engine(program, linux_layer, text, !options.no_debug_info)) return 1;
   OutputOptions executable_options;
   executable_options.permissions = 0777;
   OutputFile out(executable_options);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cgen/debug_info.h"
 #include "cgen/line_marks.h"
 #include "compiler/compile.h"
 #include "compiler/spim.h"
@@ -47,6 +48,12 @@ bool read_runtime(const std::string& name, std::string& text) {
   return false;
 }
 
+// The working folder, to which the source files' names are relative; "." when it cannot be found.
+std::string current_folder() {
+  char path[PATH_MAX];
+  return getcwd(path, sizeof path) != nullptr ? path : ".";
+}
+
 }  // namespace
 
 std::string runtime_folder() {
@@ -61,18 +68,29 @@ bool runtime_text(const char* layer, std::string& text) {
   return read_runtime(layer, text) && read_runtime("runtime.s", text);
 }
 
-bool compile_for_engine(Program program, const char* layer, std::string& text) {
+bool compile_for_engine(Program program, const char* layer, std::string& text,
+                        bool debug_info) {
   if (!runtime_text(layer, text)) return false;
   program->semant();
   if (!int_constants_fit(std::cerr)) return false;
+  bool described = debug_info && layer == std::string(linux_layer);
+  if (described) text = cgen::debug_info::runtime_with_functions(text);
   std::ostringstream code;
   cgen::cgen_line_marks = true;
+  cgen::cgen_debug_info = described;
   program->cgen(code);
   cgen::cgen_line_marks = false;
+  cgen::cgen_debug_info = false;
   std::ostringstream lines;
   cgen::line_marks::write_line_table(lines);
+  if (described) cgen::debug_info::write_files(lines);
   text += lines.str();
   text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
+  if (described) {
+    std::ostringstream sections;
+    cgen::debug_info::write_sections(sections, current_folder());
+    text += sections.str();
+  }
   return true;
 }
 

@@ -26,7 +26,9 @@ bool runtime_text(const char* layer, std::string& text);
 // Analyzes and generates the program and puts the text the engine of `layer` runs into text:
 // the layer, runtime.s, the table of the program's line marks (cgen/line_marks.h) right after
 // the runtime's data, where the runtime looks for it, then the program. False after a message
-// (the runtime unreadable) or the reports of the integer constants no Int holds.
-bool compile_for_engine(Program program, const char* layer, std::string& text);
+// (the runtime unreadable) or the reports of the integer constants no Int holds. With
+// debug_info, the fast engine's text carries the debugging information (cgen/debug_info.h).
+bool compile_for_engine(Program program, const char* layer, std::string& text,
+                        bool debug_info = true);
 
 }  // namespace vorn::compiler

@@ -55,7 +55,9 @@ int run_mode(Program program, const CompileOptions& options) {
   unsigned long heap_limit;
   if (!read_heap_limit(heap_limit)) return 1;
   std::string text;
-  if (!compile_for_engine(program, options.spim ? spim_layer : linux_layer, text)) return 1;
+  if (!compile_for_engine(program, options.spim ? spim_layer : linux_layer, text,
+                          !options.no_debug_info))
+    return 1;
   SignalForwarding forwarding;
   int status = options.spim ? run_in_spim(text, heap_limit) : run_native(text);
   return stop_signal() != 0 ? 128 + stop_signal() : status;

@@ -52,6 +52,8 @@ _SYS_EXIT_GROUP = 4246
 _EINTR = 4
 
 	.text
+	.cfi_sections	.debug_frame		# gdb's frame information, not loaded with the code
+
 #
 # __start: Linux enters here with argc at 0($sp), then argv and the environment. Maps the
 # stack, installs the signal handler, and starts the runtime on the new stack.
@@ -328,3 +330,18 @@ _linux_trap_field:
 	srl	$v0 $t0 6			# teq keeps its code in bits 6 to 15
 	andi	$v0 $v0 1023
 	jr	$ra
+
+#
+# _error_stop: where gdb stops at every runtime error (`break _error_stop`), entered with $a1 =
+# the address where the error happened and $v1, $a2, $a3 = $ra, $sp and $fp there. Does nothing.
+# Its frame information makes the frame it returns to, for gdb, the error's place: pc $a1, $sp
+# $a2, $fp $a3, so that `bt` starts at the Vorn line of the error.
+#
+	.globl	_error_stop
+_error_stop:
+	.cfi_startproc
+	.cfi_def_cfa	6, 0
+	.cfi_register	31, 5
+	.cfi_register	30, 7
+	jr	$ra
+	.cfi_endproc

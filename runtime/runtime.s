@@ -21,6 +21,11 @@
 #                      starts (a multiple of 8), or 0 when the engine has no memory for it
 #   _sys_heap_grow     $a0 = the new end of the heap: makes memory up to it usable; returns
 #                      $v0 = 0, or not 0 when the engine has no memory for it
+#   _error_stop        called as a runtime error begins to be reported, with $a1 = the address
+#                      where it happened and $v1, $a2, $a3 = $ra, $sp and $fp there: does
+#                      nothing, changes nothing; the place where a debugger stops at every
+#                      runtime error (the Linux layer tells gdb that the frame it returns to
+#                      is the error's place)
 #
 # The _sys_ routines change only $v0, $v1, $a0-$a3 (and $at). A layer turns machine traps into a
 # jump to _machine_trap (any exception, by its MIPS exception code) or _stack_trap (the stack
@@ -506,6 +511,7 @@ _error_start:
 	sw	$ra 4($sp)
 	sw	$a0 8($sp)
 	sw	$t0 12($sp)
+	jal	_error_stop
 	jal	_lines_find
 	lw	$v0 _out_midline
 	beqz	$v0 _error_start_place

@@ -59,6 +59,12 @@ _spim_fault:
 
 	.text
 #
+# _error_stop: where a debugger would stop at a runtime error. Does nothing.
+#
+_error_stop:
+	jr	$ra
+
+#
 # _spim_trap: hands the exception in $k0 to the runtime, with $ra as it was: a stack overflow
 # when $sp is below the stack, otherwise the exception by its code.
 #

@@ -3,12 +3,13 @@
 # linked with link-time optimization, which checks the one-definition rule across the library's
 # files) and, without optimization, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/). Installs what is missing first (tools/prerequisites.sh), spim (the reference
-# engine), and Neovim, node and npm (the editors' tests) included.
+# engine), gdb-multiarch (the tests of vornc --debug), and Neovim, node and npm (the editors'
+# tests) included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/prerequisites.sh
-install_missing spim nvim:neovim node:nodejs npm
+install_missing spim gdb-multiarch nvim:neovim node:nodejs npm
 
 jobs=$(nproc)
 

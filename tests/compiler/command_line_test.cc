@@ -120,8 +120,8 @@ struct RunRow {
 
 TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   const std::string usage =
-      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
-      "[--parse | --semant | --run | --exe] FILE...\n";
+      "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] [--no-debug-info]\n"
+      "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug] FILE...\n";
   const RunRow rows[] = {
       {{"-h"}, 0, usage + "Compiles the Vorn program", ""},
       {{"--help"}, 0, usage, ""},
@@ -130,10 +130,18 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--frobnicate", "hello.vorn"}, 1, "", "vornc: bad option '--frobnicate'\n" + usage},
       {{"hello.vorn", "-o"}, 1, "", "vornc: option -o needs a file name\n" + usage},
       {{"--semant", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
       {{"--exe", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
       {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
+      {{"--debug", "--exe", "hello.vorn"}, 1, "",
+       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
+      {{"--debug-input", "in.txt", "--run", "hello.vorn"}, 1, "",
+       "vornc: --debug-input goes with --debug\n" + usage},
+      {{"hello.vorn", "--debug-input"}, 1, "",
+       "vornc: option --debug-input needs a file name\n" + usage},
+      {{"--no-debug-info", "--debug", "hello.vorn"}, 1, "",
+       "vornc: --no-debug-info goes with --run and --exe\n" + usage},
       {{"--spim", "--exe", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--no-gc", "hello.vorn"}, 1, "", "vornc: --no-gc goes with --run and --exe\n" + usage},
       {{"--no-gc", "--semant", "hello.vorn"}, 1, "",

@@ -34,10 +34,12 @@ TEST(Install, PutsTheProgramsAndTheRuntimeUnderThePrefix) {
   ASSERT_EQ(0, install.status) << install.out << install.err;
   EXPECT_EQ(std::vector<std::string>({"vorn-lex", "vorn-lsp", "vornc"}),
             folder_entries(dir + "/p/bin"));
-  EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s"}),
+  EXPECT_EQ(std::vector<std::string>({"linux.s", "runtime.s", "spim.s", "vorn-gdb.py"}),
             folder_entries(dir + "/p/share/vorn"));
   EXPECT_EQ(read_file(source_dir() + "/docs/language.md"),
             read_file(dir + "/p/share/doc/vorn/language.md"));
+  EXPECT_EQ(read_file(source_dir() + "/docs/debugging.md"),
+            read_file(dir + "/p/share/doc/vorn/debugging.md"));
   RunResult tokens =
       run_program({dir + "/p/bin/vorn-lex", "hello.vorn"}, source_dir() + "/examples");
   EXPECT_EQ(0, tokens.status);
