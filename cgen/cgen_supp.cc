@@ -388,6 +388,14 @@ void vorn::cgen::emit_word_method_ref(Symbol classname, Symbol methodname, std::
   AsmLine(s, c.size + m.size + 9).lit("\t.word\t").put(c).put('.').put(m).put('\n');
 }
 
+void vorn::cgen::emit_method_call(Symbol classname, Symbol methodname, std::ostream& s) {
+  Text c(classname), m(methodname);
+  AsmLine(s, c.size + m.size + 7).lit("\tjal\t").put(c).put('.').put(m).put('\n');
+  line_marks::after_call(s);
+}
+
+void vorn::cgen::emit_new_int(std::ostream& s) { emit_marked_jal(runtime_names::new_int, s); }
+
 // ---------------------------------------------------------------------------------------------
 // Data directives.
 

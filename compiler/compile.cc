@@ -30,7 +30,7 @@ namespace {
 
 const char synopsis[] =
     "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
-    "[--parse | --semant | --run | --exe] FILE...\n";
+    "[--parse | --semant | --run | --exe | -S] FILE...\n";
 
 const char help_text[] =
     "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
@@ -41,7 +41,10 @@ const char help_text[] =
     "  -t          run the collector at every allocation (without the collector: call\n"
     "              the heap manager, which only grows the heap, at every allocation)\n"
     "  -T          check every object the collector is given\n"
-    "  -O          accepted for compatibility; the output is the same with or without it\n"
+    "  -O          optimize the programs that --run and --exe build (the assembly\n"
+    "              written without a mode option is the same with or without it)\n"
+    "  -S          write the assembly of the program as --run and --exe build it\n"
+    "              (optimized with -O) to OUT, without the runtime\n"
     "  --parse     print the syntax tree\n"
     "  --semant    analyze, and print the syntax tree with its types\n"
     "  --run       compile, then run the program under qemu-mipsel, as a MIPS Linux\n"
@@ -116,6 +119,9 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
     case 't': cgen_Memmgr_Test = 1; return -1;
     case 'T': cgen_Memmgr_Debug = 1; return -1;
     case 'O': cgen_optimize = 1; return -1;
+    case 'S':
+      if (choose_mode(options, CompileMode::shown, mode_chosen)) return -1;
+      return bad_command_line("choose at most one of --parse, --semant, --run, --exe and -S");
     case 'o':
       options.out_file = optarg;
       out_filename = optarg;
@@ -139,12 +145,13 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
                      : option == exe_option    ? CompileMode::exe
                                                : CompileMode::run;
   if (choose_mode(options, mode, mode_chosen)) return -1;
-  return bad_command_line("choose at most one of --parse, --semant, --run and --exe");
+  return bad_command_line("choose at most one of --parse, --semant, --run, --exe and -S");
 }
 
 // Whether the mode builds a program to run: --run and --exe.
 bool builds_a_program(const CompileOptions& options) {
-  return options.mode == CompileMode::run || options.mode == CompileMode::exe;
+  return options.mode == CompileMode::run || options.mode == CompileMode::exe ||
+         options.mode == CompileMode::shown;
 }
 
 // Selects the memory manager once the options are read: a program that --run or --exe builds
@@ -174,7 +181,7 @@ int read_command_line(int argc, char** argv, CompileOptions& options) {
   opterr = 0;
   bool mode_chosen = false;
   int option;
-  while ((option = getopt_long(argc, argv, ":gtTOo:h", long_options, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, ":gtTOSo:h", long_options, nullptr)) != -1) {
     int status = take_option(option, argv, options, mode_chosen);
     if (status >= 0) return status;
   }
@@ -243,6 +250,7 @@ int run_chosen_mode(Program program, const CompileOptions& options) {
     case CompileMode::semant: return semant_mode(program, options);
     case CompileMode::run: return run_mode(program, options);
     case CompileMode::exe: return exe_mode(program, options);
+    case CompileMode::shown: return shown_mode(program, options);
     default: return assembly_mode(program, options);
   }
 }
@@ -265,7 +273,8 @@ int compile_command_line(int argc, char** argv) {
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
   if (status >= 0) return status == 0 && !flush_standard_output() ? 1 : status;
-  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe;
+  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe ||
+                    options.mode == CompileMode::shown;
   if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
   // The commands students run show the analyzer's reports with their source lines and notes.

@@ -25,6 +25,7 @@ enum class CompileMode {
   semant,    // --semant: analyze, and print the typed dump
   run,       // --run: compile and run the program (in SPIM with --spim)
   exe,       // --exe: compile, assemble and link the program into a MIPS Linux executable
+  shown,     // -S: write the assembly of the program as --run and --exe build it
 };
 
 struct CompileOptions {
@@ -68,6 +69,7 @@ int semant_mode(Program program, const CompileOptions& options);
 int assembly_mode(Program program, const CompileOptions& options);
 int run_mode(Program program, const CompileOptions& options);
 int exe_mode(Program program, const CompileOptions& options);
+int shown_mode(Program program, const CompileOptions& options);
 
 // The whole vornc run; returns its exit status.
 int vornc_main(int argc, char** argv);

@@ -14,6 +14,8 @@
 #include "cgen/line_marks.h"
 #include "compiler/compile.h"
 #include "compiler/spim.h"
+#include "driver/handle_flags.h"
+#include "opt/optimizer.h"
 
 namespace vorn::compiler {
 
@@ -61,19 +63,30 @@ bool runtime_text(const char* layer, std::string& text) {
   return read_runtime(layer, text) && read_runtime("runtime.s", text);
 }
 
+std::string program_code(Program program) {
+  std::ostringstream code;
+  cgen::cgen_line_marks = true;
+  opt::enabled = cgen_optimize != 0;
+  opt::reset_checks();
+  program->cgen(code);
+  opt::enabled = false;
+  cgen::cgen_line_marks = false;
+  return code.str();
+}
+
 bool compile_for_engine(Program program, const char* layer, std::string& text) {
   if (!runtime_text(layer, text)) return false;
   program->semant();
   if (!int_constants_fit(std::cerr)) return false;
-  std::ostringstream code;
-  cgen::cgen_line_marks = true;
-  program->cgen(code);
-  cgen::cgen_line_marks = false;
+  std::string code = program_code(program);
   std::ostringstream lines;
   cgen::line_marks::write_line_table(lines);
   text += lines.str();
-  text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
-  return true;
+  text += layer == std::string(spim_layer) ? with_checked_divisions(code) : code;
+  if (cgen_optimize != 0) opt::check_calls_defined(text);
+  if (!opt::check_failed()) return true;
+  std::cerr << "vornc: internal error: " << opt::check_failure() << '\n';
+  return false;
 }
 
 }  // namespace vorn::compiler

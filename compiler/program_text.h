@@ -27,6 +27,12 @@ bool runtime_text(const char* layer, std::string& text);
 // the layer, runtime.s, the table of the program's line marks (cgen/line_marks.h) right after
 // the runtime's data, where the runtime looks for it, then the program. False after a message
 // (the runtime unreadable) or the reports of the integer constants no Int holds.
+// With -O, the program goes through the optimizer (opt/), and a failed internal check of the
+// optimizer is reported as "vornc: internal error: ..." with a false result.
 bool compile_for_engine(Program program, const char* layer, std::string& text);
+
+// The code of the analyzed program as the engines run it (with its line marks, optimized with
+// -O), without the runtime; its table of line marks is then the one write_line_table writes.
+std::string program_code(Program program);
 
 }  // namespace vorn::compiler

@@ -121,7 +121,7 @@ struct RunRow {
 TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   const std::string usage =
       "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] "
-      "[--parse | --semant | --run | --exe] FILE...\n";
+      "[--parse | --semant | --run | --exe | -S] FILE...\n";
   const RunRow rows[] = {
       {{"-h"}, 0, usage + "Compiles the Vorn program", ""},
       {{"--help"}, 0, usage, ""},
@@ -130,9 +130,9 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--frobnicate", "hello.vorn"}, 1, "", "vornc: bad option '--frobnicate'\n" + usage},
       {{"hello.vorn", "-o"}, 1, "", "vornc: option -o needs a file name\n" + usage},
       {{"--semant", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe and -S\n" + usage},
       {{"--exe", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run and --exe\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe and -S\n" + usage},
       {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--spim", "--exe", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--no-gc", "hello.vorn"}, 1, "", "vornc: --no-gc goes with --run and --exe\n" + usage},
