@@ -31,6 +31,7 @@
 #include "opt/calls.h"
 #include "opt/hierarchy.h"
 #include "opt/optimizer.h"
+#include "opt/small_ints.h"
 #include "opt/unboxed.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
@@ -509,6 +510,7 @@ void CgenClassTable::code_constants() {
   stringtable.code_string_table(stream, stringclasstag);
   inttable.code_string_table(stream, intclasstag);
   code_bools();
+  if (vorn::opt::enabled) vorn::opt::code_small_ints(stream, intclasstag);
 }
 
 void CgenClassTable::code_bools() {
@@ -878,9 +880,11 @@ const char* CgenEnvironment::get_register(int k) {
   return regNames[k];
 }
 
+// The optimized code keeps only the registers of the temporaries in use: the others hold
+// values no longer needed.
 int CgenEnvironment::get_num_active_registers() {
   if (disable_reg_alloc) return 0;
-  return std::min(num_temps, NUM_REGS);
+  return std::min(vorn::opt::enabled ? next_temp : num_temps, NUM_REGS);
 }
 
 // ---------------------------------------------------------------------------------------------

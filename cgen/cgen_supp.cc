@@ -255,6 +255,12 @@ void emit_sll(const char* dest, const char* src, int amount, std::ostream& s) {
       .lit("\tsll\t").put(d).put(' ').put(r).put(' ').number(amount).put('\n');
 }
 
+void vorn::cgen::emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  Text d(dest), r(src);
+  AsmLine(s, d.size + r.size + AsmLine::int_size + 10)
+      .lit("\tsltiu\t").put(d).put(' ').put(r).put(' ').number(imm).put('\n');
+}
+
 void emit_jalr(const char* reg, std::ostream& s) {
   Text r(reg);
   AsmLine(s, r.size + 8).lit("\tjalr\t\t").put(r).put('\n');

@@ -5,6 +5,7 @@
 
 #include "cgen/line_marks.h"
 #include "opt/names.h"
+#include "opt/small_ints.h"
 
 namespace vorn::opt {
 
@@ -99,11 +100,10 @@ const char* code_word(Expression e, int k, std::ostream& s, CgenEnvironment* env
   return dest;
 }
 
-// A new Int of the word in reg, in $a0.
-const char* code_box(const char* reg, std::ostream& s) {
-  emit_move("$a2", reg, s);
-  vorn::cgen::emit_new_int(s);
-  emit_move("$a0", "$v0", s);
+// An Int of the word in reg, in $a0.
+const char* code_box(const char* reg, std::ostream& s, CgenEnvironment* env) {
+  int shared = env->label();
+  vorn::opt::code_box(reg, s, shared, env->label());
   return "$a0";
 }
 
@@ -187,14 +187,14 @@ void emit_test_branch(const Test& t, bool when, int n, std::ostream& s) {
 
 const char* code_arithmetic(const char* op, Expression left, Expression right, int line,
                             std::ostream& s, CgenEnvironment* env) {
-  return code_box(code_word_operation(op, left, right, line, 0, s, env), s);
+  return code_box(code_word_operation(op, left, right, line, 0, s, env), s, env);
 }
 
 const char* code_negation(Expression operand, int line, std::ostream& s, CgenEnvironment* env) {
   const char* r = code_word(operand, 0, s, env);
   line_marks::LineScope here(line);
   emit_neg(word_registers[0], r, s);
-  return code_box(word_registers[0], s);
+  return code_box(word_registers[0], s, env);
 }
 
 const char* code_condition_value(Expression e, std::ostream& s, CgenEnvironment* env) {

@@ -5,7 +5,8 @@
                                     [--jobs 2] [--keep DIR]
 
 For each seed, tests/opt/random_program.py writes a random well-typed program and its input;
-vornc --run runs it without -O, then under each optimized mode (-O, -O -g, -O -g -t -T) on the
+vornc --run runs it without -O, then under each optimized mode (-O, -O -g, -O -g -t -T,
+-O --no-gc) on the
 fast engine, and the first --spim seeds also in SPIM (--spim, then -O --spim). Every optimized
 run must give the same standard output, error stream and exit status as the plain run on its
 engine. The script prints the figures per mode and the seeds that differ; with --keep, each
@@ -21,7 +22,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GENERATOR = os.path.join(ROOT, "tests", "opt", "random_program.py")
-FAST_MODES = [["-O"], ["-O", "-g"], ["-O", "-g", "-t", "-T"]]
+FAST_MODES = [["-O"], ["-O", "-g"], ["-O", "-g", "-t", "-T"], ["-O", "--no-gc"]]
 SPIM_MODES = [["-O", "--spim"]]
 
 
