@@ -702,7 +702,8 @@ void AttributeBinding::code_update(const char* src, std::ostream& s) {
   if (cgen_debug) std::cerr << "  Attribute store to offset " << offset << "\n";
   emit_store(src, offset + 3, "$s0", s);
   if (cgen_Memmgr_Debug == 1) emit_gc_check(src, s);
-  if (cgen_Memmgr != 1) return;
+  // The copying collector keeps no remembered set: the optimized code leaves the notice out.
+  if (cgen_Memmgr != 1 || vorn::opt::enabled) return;
   emit_addiu("$a1", "$s0", 4 * offset + 12, s);
   emit_gc_assign(s);
 }
@@ -1151,7 +1152,8 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   if (cgen_debug) std::cerr << "Number of temporaries = " << n << "\n";
   line_marks::begin_body(name, nullptr, filename, line_number, n);
   function_prologue(n, s);
-  if (this != class_table->root()) emit_init(parent, s);
+  bool parent_initializes = !vorn::opt::enabled || vorn::opt::hierarchy().initializes(parent);
+  if (this != class_table->root() && parent_initializes) emit_init(parent, s);
   CgenEnvClassLevel class_level = class_environment(env);
   CgenEnvironment body(&class_level, nil_Formals(), n);
   CgenEnvironment* body_env = &body;
@@ -1567,6 +1569,7 @@ const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*)
   if (type_name == SELF_TYPE) return code_new_self_type(s, env);
   emit_load_class_label("$a0", type_name, "_protObj", s);
   emit_copy(s);
+  if (vorn::opt::enabled && !vorn::opt::hierarchy().initializes(type_name)) return "$a0";
   int active = env->get_num_active_registers();
   code_save_registers(active, s);
   emit_init(type_name, s);

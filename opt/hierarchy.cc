@@ -17,10 +17,14 @@ void Hierarchy::build(CgenClassTable* classes) {
   classes_ = classes;
   definitions_.clear();
   found_.clear();
+  initializes_.clear();
+  methods_.clear();
   for (List<CgenNode>* l = classes->nodes; l != nullptr; l = l->tl()) {
     CgenNode* nd = l->hd();
     for (const auto& entry : nd->own_dispatch)
       definitions_[entry.second->method_name].push_back({nd->tag, nd, entry.second});
+    for (Feature f : vorn::tree::elements_of(nd->features))
+      if (auto* m = dynamic_cast<method_class*>(f)) methods_[nd][m->name] = m;
   }
   for (auto& entry : definitions_)
     std::sort(entry.second.begin(), entry.second.end(),
@@ -69,6 +73,45 @@ MethodBinding* Hierarchy::sole_implementation(Symbol type, Symbol method) {
     if (below != list.end() && below->tag <= nd->max_child) return nullptr;
   }
   return implementation(type, method);
+}
+
+}  // namespace vorn::opt
+
+namespace vorn::opt {
+
+bool Hierarchy::has_own_initializer(CgenNode* nd) {
+  for (const auto& attribute : nd->own_attributes_in_order)
+    if (attribute.second != nullptr) return true;
+  return false;
+}
+
+// Walks up to the first class whose answer is known or that has an initializer of its own.
+bool Hierarchy::initializes(Symbol type) {
+  std::vector<CgenNode*> path;
+  bool answer = false;
+  for (CgenNode* nd = node(type); nd != nullptr; nd = nd->parentnd) {
+    auto known = initializes_.find(nd);
+    if (known != initializes_.end()) {
+      answer = known->second;
+      break;
+    }
+    path.push_back(nd);
+    if (has_own_initializer(nd)) {
+      answer = true;
+      break;
+    }
+  }
+  for (CgenNode* nd : path) initializes_[nd] = answer;
+  return answer;
+}
+
+method_class* Hierarchy::own_method(Symbol type, Symbol method) {
+  CgenNode* nd = node(type);
+  if (nd == nullptr) return nullptr;
+  auto in_class = methods_.find(nd);
+  if (in_class == methods_.end()) return nullptr;
+  auto found = in_class->second.find(method);
+  return found == in_class->second.end() ? nullptr : found->second;
 }
 
 }  // namespace vorn::opt

@@ -27,6 +27,17 @@ class Hierarchy {
   // null when a class below type redefines it.
   MethodBinding* sole_implementation(Symbol type, Symbol method);
 
+  // Whether the initializer of class `type` does anything: whether the class or an ancestor has
+  // an attribute with an initializer. A new object of a class whose initializer does nothing is
+  // its prototype's copy.
+  bool initializes(Symbol type);
+
+  // The method that class `type` defines itself under that name, or null.
+  method_class* own_method(Symbol type, Symbol method);
+
+  // The node of a class, or null.
+  CgenNode* node(Symbol type);
+
  private:
   struct Definition {
     int tag;
@@ -38,8 +49,12 @@ class Hierarchy {
   std::unordered_map<Symbol, std::vector<Definition>> definitions_;
   // implementation() answers, by class and method.
   std::unordered_map<CgenNode*, std::unordered_map<Symbol, MethodBinding*>> found_;
+  // initializes() answers.
+  std::unordered_map<CgenNode*, bool> initializes_;
+  // The user classes' own methods, by class and name.
+  std::unordered_map<CgenNode*, std::unordered_map<Symbol, method_class*>> methods_;
 
-  CgenNode* node(Symbol type);
+  bool has_own_initializer(CgenNode* nd);
   MethodBinding* own_definition(CgenNode* nd, Symbol method);
 };
 

@@ -147,6 +147,10 @@ Test code_test(Expression e, std::ostream& s, CgenEnvironment* env) {
     return code_word_pair("le", c->left, c->right, s, env);
   if (auto* c = dynamic_cast<eq_class*>(e); c != nullptr && compares_words(c))
     return code_word_pair("eq", c->left, c->right, s, env);
+  if (auto* c = dynamic_cast<isvoid_class*>(e)) {
+    const char* r = c->operand->code(s, env, "$a0");
+    return {nullptr, r, nullptr, true};
+  }
   if (auto* c = dynamic_cast<comp_class*>(e)) {
     Test inner = code_test(c->operand, s, env);
     inner.inverted = !inner.inverted;
