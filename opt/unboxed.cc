@@ -189,9 +189,12 @@ void emit_test_branch(const Test& t, bool when, int n, std::ostream& s) {
 
 }  // namespace
 
+// The box takes the operation's line, as the copy of the unoptimized code does.
 const char* code_arithmetic(const char* op, Expression left, Expression right, int line,
                             std::ostream& s, CgenEnvironment* env) {
-  return code_box(code_word_operation(op, left, right, line, 0, s, env), s, env);
+  const char* word = code_word_operation(op, left, right, line, 0, s, env);
+  line_marks::LineScope here(line);
+  return code_box(word, s, env);
 }
 
 const char* code_negation(Expression operand, int line, std::ostream& s, CgenEnvironment* env) {
