@@ -13,9 +13,10 @@ namespace {
 
 using namespace vorn_test;
 
-// Seeds whose programs cover every construct of the generator, errors included (several end
-// with division by zero, dispatch or case on void, substr or in_int errors, abort).
-const int fast_seeds[] = {3, 6, 8, 9, 11, 18, 19, 24, 27, 39, 43, 56};
+// Seeds whose programs cover every construct of the generator: one runs to its end, the others
+// end with in_int's number out of range, no matching case branch, arithmetic overflow, case on
+// void, dispatch on void, division by zero, substr out of range and abort, in that order.
+const int fast_seeds[] = {3, 6, 9, 18, 19, 24, 39, 47, 56};
 const int spim_seeds[] = {6, 24};
 
 struct Engine {
