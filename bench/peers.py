@@ -21,7 +21,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PEERS = os.path.join(ROOT, "bench", "peers")
 # Program, rounds at scale 1.
-PROGRAMS = [("fib", 500), ("list_walk", 2000), ("binary_trees", 10), ("strings", 200)]
+PROGRAMS = [("fib", 2000), ("list_walk", 20000), ("binary_trees", 40), ("strings", 2000)]
 
 
 def processor_time(command, rounds):

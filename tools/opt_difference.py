@@ -5,12 +5,12 @@
                                     [--jobs 2] [--keep DIR]
 
 For each seed, tests/opt/random_program.py writes a random well-typed program and its input;
-vornc --run runs it without -O, then under each optimized mode (-O, -O -g, -O -g -t -T,
--O --no-gc) on the
-fast engine, and the first --spim seeds also in SPIM (--spim, then -O --spim). Every optimized
-run must give the same standard output, error stream and exit status as the plain run on its
-engine. The script prints the figures per mode and the seeds that differ; with --keep, each
-differing program is copied to DIR/SEED/. Exits with status 1 when any run differs.
+vornc --run runs it without -O, then under each optimized mode (-O, -O -g, -O -g -t -T and
+-O --no-gc) on the fast engine, and the first --spim seeds also in SPIM (--spim, then
+-O --spim). Every optimized run must give the same standard output, error stream and exit
+status as the plain run on its engine. The script prints the figures per mode and the seeds
+that differ; with --keep, each differing program is copied to DIR/SEED/. Exits with status 1
+when any run differs.
 """
 import argparse
 import concurrent.futures
@@ -64,7 +64,16 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--keep")
     args = parser.parse_args()
-    vornc = os.path.join(ROOT, args.build, "vornc")
+    # A copy of vornc, so that a build during the run changes nothing.
+    snapshot = tempfile.mkdtemp(prefix="opt_difference_vornc_")
+    vornc = shutil.copy(os.path.join(ROOT, args.build, "vornc"), snapshot)
+    try:
+        return check_seeds(args, vornc)
+    finally:
+        shutil.rmtree(snapshot)
+
+
+def check_seeds(args, vornc):
     seeds = range(args.first, args.first + args.seeds)
     differences, failing_programs = {}, 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
