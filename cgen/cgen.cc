@@ -29,12 +29,20 @@
 #include "cgen/line_marks.h"
 #include "cgen/runtime_names.h"
 #include "driver/handle_flags.h"
+#include "opt/calls.h"
+#include "opt/hierarchy.h"
+#include "opt/optimizer.h"
+#include "opt/small_ints.h"
+#include "opt/unboxed.h"
 #include "tables/predefined_names.h"
 #include "tables/stringtab_functions.h"
 
 using vorn::tables::make_permanent;
 
 using vorn::cgen::code_assignment;
+using vorn::cgen::code_arguments;
+using vorn::cgen::code_left_operand;
+using vorn::cgen::code_void_exit;
 using vorn::cgen::emit_class_label_def;
 using vorn::cgen::emit_globl;
 using vorn::cgen::emit_label_line;
@@ -466,6 +474,7 @@ void CgenClassTable::code() {
   CgenEnvTopLevel* env = new CgenEnvTopLevel(&class_to_tag_table, &class_to_max_child_tag_table,
                                              &table_of_method_tables, num_classes);
   env->body_storage = new vorn::cgen::BodyStorage();
+  if (vorn::opt::enabled) vorn::opt::hierarchy().build(this);
   root()->code_init(stream, env);
   trace("coding methods");
   root()->code_methods(stream, env);
@@ -506,6 +515,7 @@ void CgenClassTable::code_constants() {
   stringtable.code_string_table(stream, stringclasstag);
   inttable.code_string_table(stream, intclasstag);
   code_bools();
+  if (vorn::opt::enabled) vorn::opt::code_small_ints(stream, intclasstag);
 }
 
 void CgenClassTable::code_bools() {
@@ -697,7 +707,8 @@ void AttributeBinding::code_update(const char* src, std::ostream& s) {
   if (cgen_debug) std::cerr << "  Attribute store to offset " << offset << "\n";
   emit_store(src, offset + 3, "$s0", s);
   if (cgen_Memmgr_Debug == 1) emit_gc_check(src, s);
-  if (cgen_Memmgr != 1) return;
+  // The copying collector keeps no remembered set: the optimized code leaves the notice out.
+  if (cgen_Memmgr != 1 || vorn::opt::enabled) return;
   emit_addiu("$a1", "$s0", 4 * offset + 12, s);
   emit_gc_assign(s);
 }
@@ -875,9 +886,11 @@ const char* CgenEnvironment::get_register(int k) {
   return regNames[k];
 }
 
+// The optimized code keeps only the registers of the temporaries in use: the others hold
+// values no longer needed.
 int CgenEnvironment::get_num_active_registers() {
   if (disable_reg_alloc) return 0;
-  return std::min(num_temps, NUM_REGS);
+  return std::min(vorn::opt::enabled ? next_temp : num_temps, NUM_REGS);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1160,7 +1173,8 @@ void CgenNode::code_own_init(std::ostream& s, CgenEnvTopLevel* env) {
   debug_info::begin_body(s, name, nullptr, filename, line_number, n);
   function_prologue(n, s);
   debug_info::body_code(s, line_number);
-  if (this != class_table->root()) emit_init(parent, s);
+  bool parent_initializes = !vorn::opt::enabled || vorn::opt::hierarchy().initializes(parent);
+  if (this != class_table->root() && parent_initializes) emit_init(parent, s);
   CgenEnvClassLevel class_level = class_environment(env);
   CgenEnvironment body(&class_level, nil_Formals(), n);
   CgenEnvironment* body_env = &body;
@@ -1179,26 +1193,24 @@ void code_force_dest(Expression e, std::ostream& s, CgenEnvironment* env, const 
   emit_move(dest, e->code(s, env, dest), s);
 }
 
-namespace {
-
-// Evaluates the arguments first to last and pushes each value.
-void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
+void vorn::cgen::code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env) {
   for_each_element(args, [&s, env](Expression arg) {
     debug_info::line(s, arg->get_line_number());
     emit_push(arg->code(s, env, "$a0"), s);
   });
 }
 
-// Continues at label when reg holds an object; otherwise calls abort with the class's file name
-// in $a0 and the line in $t1.
-void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
-                    std::ostream& s, CgenEnvironment* env) {
+void vorn::cgen::code_void_exit(const char* reg, int label, int line,
+                                void (*emit_abort)(std::ostream&), std::ostream& s,
+                                CgenEnvironment* env) {
   emit_bne(reg, "$zero", label, s);
   emit_load_string("$a0", entry_in(stringtable, env->filename), s);
   emit_load_imm("$t1", line, s);
   emit_abort(s);
   emit_label_def(label, s);
 }
+
+namespace {
 
 // The shared part of both dispatches: receiver in $a0, registers saved, the void check. Returns
 // the number of saved registers.
@@ -1239,6 +1251,10 @@ const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) {
+    const char* r = vorn::opt::code_direct_dispatch(expr, nullptr, name, args, line_number, s, env);
+    if (r != nullptr) return r;
+  }
   line_marks::LineScope here(line_number);
   int active = code_dispatch_start(expr, args, s, env, "    Dispatch to ", name,
                                   line_number);
@@ -1253,6 +1269,11 @@ const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const ch
 }
 
 const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) {
+    const char* r =
+        vorn::opt::code_direct_dispatch(expr, type_name, name, args, line_number, s, env);
+    if (r != nullptr) return r;
+  }
   line_marks::LineScope here(line_number);
   int active = code_dispatch_start(expr, args, s, env, "    Static dispatch to ", name,
                                   line_number);
@@ -1270,9 +1291,13 @@ const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   int else_label = env->label();
   int exit_label = env->label();
   debug_info::line(s, predicate->get_line_number());
-  const char* r = predicate->code(s, env, "$a0");
-  emit_fetch_int("$t1", r, s);
-  emit_beqz("$t1", else_label, s);
+  if (vorn::opt::enabled) {
+    vorn::opt::code_branch(predicate, false, else_label, s, env);
+  } else {
+    const char* r = predicate->code(s, env, "$a0");
+    emit_fetch_int("$t1", r, s);
+    emit_beqz("$t1", else_label, s);
+  }
   debug_info::line(s, then_expr->get_line_number());
   code_force_dest(then_expr, s, env, "$a0");
   emit_branch(exit_label, s);
@@ -1290,9 +1315,13 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   int exit_label = env->label();
   emit_label_def(top_label, s);
   debug_info::line(s, predicate->get_line_number());
-  const char* r = predicate->code(s, env, "$a0");
-  emit_fetch_int("$t1", r, s);
-  emit_beq("$t1", "$zero", exit_label, s);
+  if (vorn::opt::enabled) {
+    vorn::opt::code_branch(predicate, false, exit_label, s, env);
+  } else {
+    const char* r = predicate->code(s, env, "$a0");
+    emit_fetch_int("$t1", r, s);
+    emit_beq("$t1", "$zero", exit_label, s);
+  }
   debug_info::line(s, body->get_line_number());
   body->code(s, env, "$a0");
   emit_branch(top_label, s);
@@ -1405,16 +1434,15 @@ const char* no_expr_class::code(std::ostream&, CgenEnvironment*, const char*) {
 // ---------------------------------------------------------------------------------------------
 // Expression code: arithmetic, comparisons, constants and object creation.
 
-namespace {
-
-// Binds the internal temporary in a new local and stores the value of left in it; returns it.
-Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
+Symbol vorn::cgen::code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env) {
   Symbol t = internal_temporary();
   env->add_local(t);
   if (vorn::cgen::cgen_debug_info) debug_info::temporary_taken(s, env->lookup_var(t)->offset);
   code_assignment(t, left, s, env, "$a0");
   return t;
 }
+
+namespace {
 
 using BranchEmitter = void (*)(const char*, const char*, int, std::ostream&);
 
@@ -1453,26 +1481,35 @@ const char* binop_int_code(const char* op, Expression left, Expression right, st
 }
 
 const char* plus_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled)
+    return vorn::opt::code_arithmetic("\tadd\t", left, right, line_number, s, env);
   line_marks::LineScope here(line_number);
   return binop_int_code("\tadd\t", left, right, s, env);
 }
 
 const char* sub_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled)
+    return vorn::opt::code_arithmetic("\tsub\t", left, right, line_number, s, env);
   line_marks::LineScope here(line_number);
   return binop_int_code("\tsub\t", left, right, s, env);
 }
 
 const char* mul_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled)
+    return vorn::opt::code_arithmetic("\tmul\t", left, right, line_number, s, env);
   line_marks::LineScope here(line_number);
   return binop_int_code("\tmul\t", left, right, s, env);
 }
 
 const char* divide_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled)
+    return vorn::opt::code_arithmetic("\tdiv\t", left, right, line_number, s, env);
   line_marks::LineScope here(line_number);
   return binop_int_code("\tdiv\t", left, right, s, env);
 }
 
 const char* neg_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) return vorn::opt::code_negation(operand, line_number, s, env);
   line_marks::LineScope here(line_number);
   code_force_dest(operand, s, env, "$a0");
   emit_copy(s);
@@ -1483,15 +1520,19 @@ const char* neg_class::code(std::ostream& s, CgenEnvironment* env, const char*) 
 }
 
 const char* lt_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) return vorn::opt::code_condition_value(this, s, env);
   return code_comparison(emit_blt, left, right, s, env);
 }
 
 const char* leq_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) return vorn::opt::code_condition_value(this, s, env);
   return code_comparison(emit_bleq, left, right, s, env);
 }
 
 // The same reference is equal at once; two different ones go to the runtime's equality_test.
 const char* eq_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  const char* words = vorn::opt::enabled ? vorn::opt::code_condition_value(this, s, env) : nullptr;
+  if (words != nullptr) return words;
   int l = env->label();
   Symbol t = code_left_operand(left, s, env);
   const char* r2 = right->code(s, env, "$t2");
@@ -1508,6 +1549,7 @@ const char* eq_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
 }
 
 const char* comp_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) return vorn::opt::code_condition_value(this, s, env);
   int l = env->label();
   const char* r = operand->code(s, env, "$a0");
   emit_fetch_int("$t1", r, s);
@@ -1579,6 +1621,7 @@ const char* new__class::code(std::ostream& s, CgenEnvironment* env, const char*)
   if (type_name == SELF_TYPE) return code_new_self_type(s, env);
   emit_load_class_label("$a0", type_name, "_protObj", s);
   emit_copy(s);
+  if (vorn::opt::enabled && !vorn::opt::hierarchy().initializes(type_name)) return "$a0";
   int active = env->get_num_active_registers();
   code_save_registers(active, s);
   emit_init(type_name, s);

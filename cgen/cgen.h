@@ -364,6 +364,15 @@ namespace vorn::cgen {
 // preferring target.
 const char* code_assignment(Symbol name, Expression expr, std::ostream& s, CgenEnvironment* env,
                             const char* target);
+// Evaluates the arguments first to last and pushes each value.
+void code_arguments(Expressions args, std::ostream& s, CgenEnvironment* env);
+// Continues at label when reg holds an object; otherwise calls abort with the class's file name
+// in $a0 and the line in $t1.
+void code_void_exit(const char* reg, int label, int line, void (*emit_abort)(std::ostream&),
+                    std::ostream& s, CgenEnvironment* env);
+// Binds the internal temporary in a new local and stores the value of left in it; returns it.
+// The caller removes the local when it is done with it.
+Symbol code_left_operand(Expression left, std::ostream& s, CgenEnvironment* env);
 }  // namespace vorn::cgen
 // Codes e and leaves its value in dest.
 void code_force_dest(Expression e, std::ostream& s, CgenEnvironment* env, const char* dest);

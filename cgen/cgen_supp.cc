@@ -258,6 +258,12 @@ void emit_sll(const char* dest, const char* src, int amount, std::ostream& s) {
       .lit("\tsll\t").put(d).put(' ').put(r).put(' ').number(amount).put('\n');
 }
 
+void vorn::cgen::emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  Text d(dest), r(src);
+  AsmLine(s, d.size + r.size + AsmLine::int_size + 10)
+      .lit("\tsltiu\t").put(d).put(' ').put(r).put(' ').number(imm).put('\n');
+}
+
 void emit_jalr(const char* reg, std::ostream& s) {
   Text r(reg);
   AsmLine(s, r.size + 8).lit("\tjalr\t\t").put(r).put('\n');
@@ -392,6 +398,14 @@ void vorn::cgen::emit_word_method_ref(Symbol classname, Symbol methodname, std::
   Text c(classname), m(methodname);
   AsmLine(s, c.size + m.size + 9).lit("\t.word\t").put(c).put('.').put(m).put('\n');
 }
+
+void vorn::cgen::emit_method_call(Symbol classname, Symbol methodname, std::ostream& s) {
+  Text c(classname), m(methodname);
+  AsmLine(s, c.size + m.size + 7).lit("\tjal\t").put(c).put('.').put(m).put('\n');
+  line_marks::after_call(s);
+}
+
+void vorn::cgen::emit_new_int(std::ostream& s) { emit_marked_jal(runtime_names::new_int, s); }
 
 // ---------------------------------------------------------------------------------------------
 // Data directives.

@@ -95,6 +95,13 @@ void emit_class_label_def(Symbol classname, const char* suffix, std::ostream& s)
 void emit_method_label_def(Symbol classname, Symbol methodname, std::ostream& s);
 // "\t.word\t{class}.{method}".
 void emit_word_method_ref(Symbol classname, Symbol methodname, std::ostream& s);
+// "\tjal\t{class}.{method}" and the line mark after the call: a direct call of the optimized
+// code.
+void emit_method_call(Symbol classname, Symbol methodname, std::ostream& s);
+// A call of the runtime's _new_int (a new Int of the value in $a2, in $v0) and its line mark.
+void emit_new_int(std::ostream& s);
+// "\tsltiu\t{dest} {src} {imm}": dest = 1 when src < imm, unsigned, else 0.
+void emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s);
 // "\t.word\t{prefix}{n}": a reference to a numbered constant.
 template <size_t N>
 void emit_word_numbered(const char (&prefix)[N], int n, std::ostream& s) {

@@ -36,6 +36,7 @@ constexpr Expansion expansions[] = {
     {"bne", 2, Loaded::number},   {"blt", 5, Loaded::never},    {"ble", 5, Loaded::never},
     {"bgt", 5, Loaded::never},    {"bge", 5, Loaded::never},    {"bltu", 5, Loaded::never},
     {"bleu", 5, Loaded::never},   {"bgtu", 5, Loaded::never},   {"bgeu", 5, Loaded::never},
+    {"sltiu", 1, Loaded::never},
 };
 
 // Any other instruction: a machine instruction, or a pseudo-instruction of a few, with a label

@@ -13,6 +13,8 @@ constexpr char case_abort[] = "_case_abort";
 constexpr char case_abort2[] = "_case_abort2";
 constexpr char gc_check[] = "_gc_check";
 constexpr char gc_assign[] = "_GenGC_Assign";
+// Called only by the optimized code (opt/): a new Int of the value in $a2.
+constexpr char new_int[] = "_new_int";
 
 // Collector routines that the data section names, by collector (the value of cgen_Memmgr).
 constexpr const char* gc_init_names[] = {"_NoGC_Init", "_GenGC_Init", "_ScnGC_Init"};

@@ -30,7 +30,12 @@ namespace {
 
 const char synopsis[] =
     "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] [--no-debug-info]\n"
-    "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug] FILE...\n";
+    "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug | -S]\n"
+    "             FILE...\n";
+
+// The complaint about a second mode option.
+const char modes_exclude[] =
+    "choose at most one of --parse, --semant, --run, --exe, --debug and -S";
 
 const char help_text[] =
     "Compiles the Vorn program made of the FILEs, in order, to MIPS assembly.\n"
@@ -41,7 +46,10 @@ const char help_text[] =
     "  -t          run the collector at every allocation (without the collector: call\n"
     "              the heap manager, which only grows the heap, at every allocation)\n"
     "  -T          check every object the collector is given\n"
-    "  -O          accepted for compatibility; the output is the same with or without it\n"
+    "  -O          optimize the programs that --run and --exe build (the assembly\n"
+    "              written without a mode option is the same with or without it)\n"
+    "  -S          write the assembly of the program as --run and --exe build it\n"
+    "              (optimized with -O) to OUT, without the runtime\n"
     "  --parse     print the syntax tree\n"
     "  --semant    analyze, and print the syntax tree with its types\n"
     "  --run       compile, then run the program under qemu-mipsel, as a MIPS Linux\n"
@@ -129,6 +137,9 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
     case 't': cgen_Memmgr_Test = 1; return -1;
     case 'T': cgen_Memmgr_Debug = 1; return -1;
     case 'O': cgen_optimize = 1; return -1;
+    case 'S':
+      if (choose_mode(options, CompileMode::shown, mode_chosen)) return -1;
+      return bad_command_line(modes_exclude);
     case 'o':
       options.out_file = optarg;
       out_filename = optarg;
@@ -158,13 +169,13 @@ int take_option(int option, char** argv, CompileOptions& options, bool& mode_cho
                      : option == debug_option  ? CompileMode::debug
                                                : CompileMode::run;
   if (choose_mode(options, mode, mode_chosen)) return -1;
-  return bad_command_line("choose at most one of --parse, --semant, --run, --exe and --debug");
+  return bad_command_line(modes_exclude);
 }
 
-// Whether the mode builds a program to run: --run, --exe and --debug.
+// Whether the mode builds a program to run: --run, --exe, --debug, and -S, which shows it.
 bool builds_a_program(const CompileOptions& options) {
   return options.mode == CompileMode::run || options.mode == CompileMode::exe ||
-         options.mode == CompileMode::debug;
+         options.mode == CompileMode::debug || options.mode == CompileMode::shown;
 }
 
 // Selects the memory manager once the options are read: a program that --run or --exe builds
@@ -194,7 +205,7 @@ int read_command_line(int argc, char** argv, CompileOptions& options) {
   opterr = 0;
   bool mode_chosen = false;
   int option;
-  while ((option = getopt_long(argc, argv, ":gtTOo:h", long_options, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, ":gtTOSo:h", long_options, nullptr)) != -1) {
     int status = take_option(option, argv, options, mode_chosen);
     if (status >= 0) return status;
   }
@@ -269,6 +280,7 @@ int run_chosen_mode(Program program, const CompileOptions& options) {
     case CompileMode::run: return run_mode(program, options);
     case CompileMode::exe: return exe_mode(program, options);
     case CompileMode::debug: return debug_mode(program, options);
+    case CompileMode::shown: return shown_mode(program, options);
     default: return assembly_mode(program, options);
   }
 }
@@ -291,7 +303,8 @@ int compile_command_line(int argc, char** argv) {
   CompileOptions options;
   int status = read_command_line(argc, argv, options);
   if (status >= 0) return status == 0 && !flush_standard_output() ? 1 : status;
-  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe;
+  bool writes_out = options.mode == CompileMode::assembly || options.mode == CompileMode::exe ||
+                    options.mode == CompileMode::shown;
   if (writes_out && !output_is_not_an_input(options.out_file, options.files))
     return 1;
   // The commands students run show the analyzer's reports with their source lines and notes.

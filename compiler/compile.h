@@ -26,6 +26,7 @@ enum class CompileMode {
   run,       // --run: compile and run the program (in SPIM with --spim)
   exe,       // --exe: compile, assemble and link the program into a MIPS Linux executable
   debug,     // --debug: build the executable and debug it in gdb-multiarch under qemu-mipsel
+  shown,     // -S: write the assembly of the program as --run and --exe build it
 };
 
 struct CompileOptions {
@@ -72,6 +73,7 @@ int assembly_mode(Program program, const CompileOptions& options);
 int run_mode(Program program, const CompileOptions& options);
 int exe_mode(Program program, const CompileOptions& options);
 int debug_mode(Program program, const CompileOptions& options);
+int shown_mode(Program program, const CompileOptions& options);
 
 // The whole vornc run; returns its exit status.
 int vornc_main(int argc, char** argv);

@@ -15,6 +15,8 @@
 #include "cgen/line_marks.h"
 #include "compiler/compile.h"
 #include "compiler/spim.h"
+#include "driver/handle_flags.h"
+#include "opt/optimizer.h"
 
 namespace vorn::compiler {
 
@@ -68,6 +70,19 @@ bool runtime_text(const char* layer, std::string& text) {
   return read_runtime(layer, text) && read_runtime("runtime.s", text);
 }
 
+std::string program_code(Program program, bool debug_info) {
+  std::ostringstream code;
+  cgen::cgen_line_marks = true;
+  cgen::cgen_debug_info = debug_info;
+  opt::enabled = cgen_optimize != 0;
+  opt::reset_checks();
+  program->cgen(code);
+  opt::enabled = false;
+  cgen::cgen_debug_info = false;
+  cgen::cgen_line_marks = false;
+  return code.str();
+}
+
 bool compile_for_engine(Program program, const char* layer, std::string& text,
                         bool debug_info) {
   if (!runtime_text(layer, text)) return false;
@@ -75,23 +90,21 @@ bool compile_for_engine(Program program, const char* layer, std::string& text,
   if (!int_constants_fit(std::cerr)) return false;
   bool described = debug_info && layer == std::string(linux_layer);
   if (described) text = cgen::debug_info::runtime_with_functions(text);
-  std::ostringstream code;
-  cgen::cgen_line_marks = true;
-  cgen::cgen_debug_info = described;
-  program->cgen(code);
-  cgen::cgen_line_marks = false;
-  cgen::cgen_debug_info = false;
+  std::string code = program_code(program, described);
   std::ostringstream lines;
   cgen::line_marks::write_line_table(lines);
   if (described) cgen::debug_info::write_files(lines);
   text += lines.str();
-  text += layer == std::string(spim_layer) ? with_checked_divisions(code.str()) : code.str();
+  text += layer == std::string(spim_layer) ? with_checked_divisions(code) : code;
   if (described) {
     std::ostringstream sections;
     cgen::debug_info::write_sections(sections, current_folder());
     text += sections.str();
   }
-  return true;
+  if (cgen_optimize != 0) opt::check_calls_defined(text);
+  if (!opt::check_failed()) return true;
+  std::cerr << "vornc: internal error: " << opt::check_failure() << '\n';
+  return false;
 }
 
 }  // namespace vorn::compiler

@@ -28,7 +28,14 @@ bool runtime_text(const char* layer, std::string& text);
 // the runtime's data, where the runtime looks for it, then the program. False after a message
 // (the runtime unreadable) or the reports of the integer constants no Int holds. With
 // debug_info, the fast engine's text carries the debugging information (cgen/debug_info.h).
+// With -O, the program goes through the optimizer (opt/), and a failed internal check of the
+// optimizer is reported as "vornc: internal error: ..." with a false result.
 bool compile_for_engine(Program program, const char* layer, std::string& text,
                         bool debug_info = true);
+
+// The code of the analyzed program as the engines run it (with its line marks, optimized with
+// -O, with gdb's information when debug_info is set), without the runtime; its table of line
+// marks is then the one write_line_table writes.
+std::string program_code(Program program, bool debug_info = false);
 
 }  // namespace vorn::compiler

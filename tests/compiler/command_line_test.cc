@@ -121,7 +121,8 @@ struct RunRow {
 TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
   const std::string usage =
       "usage: vornc [-g] [-t] [-T] [-O] [-o OUT] [--spim] [--no-gc] [--no-debug-info]\n"
-      "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug] FILE...\n";
+      "             [--debug-input FILE] [--parse | --semant | --run | --exe | --debug | -S]\n"
+      "             FILE...\n";
   const RunRow rows[] = {
       {{"-h"}, 0, usage + "Compiles the Vorn program", ""},
       {{"--help"}, 0, usage, ""},
@@ -130,12 +131,12 @@ TEST(VorncCommandLine, ReportsWhatTheUserDidWrong) {
       {{"--frobnicate", "hello.vorn"}, 1, "", "vornc: bad option '--frobnicate'\n" + usage},
       {{"hello.vorn", "-o"}, 1, "", "vornc: option -o needs a file name\n" + usage},
       {{"--semant", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe, --debug and -S\n" + usage},
       {{"--exe", "--run", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe, --debug and -S\n" + usage},
       {{"--spim", "hello.vorn"}, 1, "", "vornc: --spim goes with --run\n" + usage},
       {{"--debug", "--exe", "hello.vorn"}, 1, "",
-       "vornc: choose at most one of --parse, --semant, --run, --exe and --debug\n" + usage},
+       "vornc: choose at most one of --parse, --semant, --run, --exe, --debug and -S\n" + usage},
       {{"--debug-input", "in.txt", "--run", "hello.vorn"}, 1, "",
        "vornc: --debug-input goes with --debug\n" + usage},
       {{"hello.vorn", "--debug-input"}, 1, "",

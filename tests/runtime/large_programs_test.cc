@@ -55,12 +55,12 @@ TEST(LargePrograms, RunEndToEnd) {
   if (!command_available("spim") || !fast_engine_available())
     GTEST_SKIP() << "an engine is not installed";
   const std::vector<std::string> fast = {}, fast_without_collector = {"--no-gc"},
-                                 spim = {"--spim"};
+                                 spim = {"--spim"}, optimized = {"-O"};
   const LargeProgram programs[] = {
-      {"strings", [] { return many_long_strings(200); }, letters(200), {fast, spim}},
+      {"strings", [] { return many_long_strings(200); }, letters(200), {fast, spim, optimized}},
       {"classes_1000", [] { return many_classes(1000); }, "1000 1\n", {spim}},
       {"classes_10000", [] { return many_classes(10000); }, "10000 1\n",
-       {fast, fast_without_collector}},
+       {fast, fast_without_collector, optimized}},
   };
   std::string dir = fresh_folder("large_programs");
   for (const LargeProgram& program : programs) {

@@ -4,10 +4,11 @@
 // The programs are the examples (examples/NAME.vorn) and the corpus in programs/; each one runs
 // from its own folder with NAME.in (when present) on its standard input, and every run must
 // give the golden NAME.out, NAME.err and NAME.status, on the fast engine with the collector (the
-// default), with a collection at every allocation (-t), with heap checks (-T) and without the
-// collector (--no-gc), and in SPIM with and without the collector. Runs with --no-gc compare
-// against NAME.nogc.out, .err and .status instead when NAME.nogc.status exists (programs that
-// need the collector, or whose errors say more without it). Directives in a program's comments:
+// default), with a collection at every allocation (-t), with heap checks (-T), without the
+// collector (--no-gc) and optimized (-O, and -O -t -T), and in SPIM with and without the
+// collector. Runs with --no-gc compare against NAME.nogc.out, .err and .status instead when
+// NAME.nogc.status exists (programs that need the collector, or whose errors say more without
+// it). Directives in a program's comments:
 //   -- @heap_limit: 1048576        the heap limit in bytes (VORN_HEAP_LIMIT)
 //   -- @modes: plain nogc spim     the runs, of those in all_modes() (default: all)
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ const std::vector<Mode>& all_modes() {
       {"tT", {"-t", "-T"}},
       {"nogc", {"--no-gc"}},
       {"nogc_T", {"--no-gc", "-T"}},
+      {"O", {"-O"}},
+      {"O_tT", {"-O", "-t", "-T"}},
       {"spim", {"--spim"}},
       {"spim_nogc", {"--spim", "--no-gc"}},
   };

@@ -1,0 +1,20 @@
+// Direct calls: a dispatch that the closed class tree resolves (opt/hierarchy.h) calls its one
+// implementation by name, without the dispatch table, and without the void check when the
+// receiver cannot be void (self, a new object, a constant). The void check keeps its error and
+// its place.
+#pragma once
+
+#include <iosfwd>
+
+#include "cgen/cgen.h"
+
+namespace vorn::opt {
+
+// The code of receiver.method(args) (static_type: the class of receiver@T, or null for a
+// dynamic dispatch) as a direct call, the result in $a0; null, writing nothing, when the
+// dispatch may reach more than one implementation.
+const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol method,
+                                 Expressions args, int line, std::ostream& s,
+                                 CgenEnvironment* env);
+
+}  // namespace vorn::opt
