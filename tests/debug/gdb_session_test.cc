@@ -127,6 +127,7 @@ struct Session {
   const char* program;
   const char* commands;  // RUNTIME stands for the runtime's folder
   std::vector<std::string> expected;  // lines gdb prints, in order, addresses as 0x?
+  std::vector<std::string> flags = {};  // vornc's, before --exe
 };
 
 const Session sessions[] = {
@@ -204,6 +205,19 @@ const Session sessions[] = {
       "4\t    if n = 0 then nothing.depth(0) else depth(n - 1) fi",
       "n = 0",
       "[Inferior 1 (process ?) exited with code 01]"}},
+    {"OptimizedCodeKeepsItsLinesAndFrames", "shapes.vorn",
+     "break shapes.vorn:32\nbreak Main.fact\ncontinue\ncontinue\ncontinue\ncontinue\nbt\n"
+     "delete 2\ncontinue\ninfo locals\nnext\n",
+     {"Breakpoint 2, Main.fact (n=0) at shapes.vorn:19",
+      "#0  Main.fact (n=0) at shapes.vorn:19",
+      "#1  0x? in Main.fact (n=1) at shapes.vorn:19",
+      "#3  0x? in Main.fact (n=3) at shapes.vorn:19",
+      "#4  0x? in Main.main () at shapes.vorn:30",
+      "Breakpoint 1, Main.main () at shapes.vorn:32",
+      "f = 6",
+      "count = 6",
+      "33\t      out_string(title.concat(\" \").concat(in_string()));"},
+     {"-O"}},
 };
 
 class GdbSession : public testing::TestWithParam<Session> {};
@@ -215,7 +229,9 @@ TEST_P(GdbSession, PrintsTheExpectedLines) {
   std::string dir = folder_with(std::string("gdb_") + session.name, session.program);
   std::string program = session.program;
   std::string executable = program.substr(0, program.find('.'));
-  RunResult made = vornc({"--exe", session.program}, dir);
+  std::vector<std::string> arguments = session.flags;
+  arguments.insert(arguments.end(), {"--exe", session.program});
+  RunResult made = vornc(arguments, dir);
   ASSERT_EQ(0, made.status) << made.err;
   std::string commands = std::regex_replace(std::string(session.commands), std::regex("RUNTIME"),
                                             source_dir() + "/runtime");
@@ -238,29 +254,36 @@ std::string code_of(const std::string& dir, const std::string& executable) {
   return read_file(dir + "/" + executable + ".text");
 }
 
-// The information is in sections that are not loaded: the code is the very same, and so are
-// the output, the error text and the status.
+// The information is in sections that are not loaded: the code is the very same, optimized or
+// not, and so are the output, the error text and the status.
 TEST(DebugInfo, LeavesTheCodeAndTheRunAsTheyWere) {
   std::string missing = missing_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
   for (const char* program : {"shapes.vorn", "failing.vorn"}) {
-    std::string dir = folder_with("debug_info_code", program);
-    ASSERT_EQ(0, vornc({"--exe", "-o", "with", program}, dir).status);
-    ASSERT_EQ(0, vornc({"--exe", "--no-debug-info", "-o", "without", program}, dir).status);
-    std::string with = code_of(dir, "with"), without = code_of(dir, "without");
-    EXPECT_FALSE(with.empty());
-    EXPECT_TRUE(with == without) << program << ": the code differs";
-    RunResult run_with = run_program({"/usr/bin/env", "qemu-mipsel", "./with"}, dir, "word\n");
-    RunResult run_without =
-        run_program({"/usr/bin/env", "qemu-mipsel", "./without"}, dir, "word\n");
-    EXPECT_EQ(run_without.out, run_with.out) << program;
-    EXPECT_EQ(run_without.err, run_with.err) << program;
-    EXPECT_EQ(run_without.status, run_with.status) << program;
-    RunResult sections = run_program(
-        {"/usr/bin/env", "mipsel-linux-gnu-readelf", "-S", "with", "without"}, dir);
-    EXPECT_NE(std::string::npos, sections.out.find(".debug_line"));
-    EXPECT_NE(std::string::npos, sections.out.find(".debug_frame"));
-    EXPECT_EQ(std::string::npos, sections.out.find(".eh_frame"));
+    for (const char* level : {"", "-O"}) {
+      SCOPED_TRACE(std::string(program) + " " + level);
+      std::string dir = folder_with("debug_info_code", program);
+      std::vector<std::string> with = {level, "--exe", "-o", "with", program};
+      std::vector<std::string> without = {level, "--exe", "--no-debug-info", "-o", "without",
+                                          program};
+      if (*level == '\0') with.erase(with.begin()), without.erase(without.begin());
+      ASSERT_EQ(0, vornc(with, dir).status);
+      ASSERT_EQ(0, vornc(without, dir).status);
+      std::string code_with = code_of(dir, "with"), code_without = code_of(dir, "without");
+      EXPECT_FALSE(code_with.empty());
+      EXPECT_TRUE(code_with == code_without) << "the code differs";
+      RunResult run_with = run_program({"/usr/bin/env", "qemu-mipsel", "./with"}, dir, "word\n");
+      RunResult run_without =
+          run_program({"/usr/bin/env", "qemu-mipsel", "./without"}, dir, "word\n");
+      EXPECT_EQ(run_without.out, run_with.out);
+      EXPECT_EQ(run_without.err, run_with.err);
+      EXPECT_EQ(run_without.status, run_with.status);
+      RunResult sections = run_program(
+          {"/usr/bin/env", "mipsel-linux-gnu-readelf", "-S", "with", "without"}, dir);
+      EXPECT_NE(std::string::npos, sections.out.find(".debug_line"));
+      EXPECT_NE(std::string::npos, sections.out.find(".debug_frame"));
+      EXPECT_EQ(std::string::npos, sections.out.find(".eh_frame"));
+    }
   }
 }
 
