@@ -1,5 +1,6 @@
 // Helpers for the code generator tests: building analyzed trees by hand, running the generator
-// in a fresh child process, and cutting its output into sections and methods.
+// in a fresh child process, cutting its output into sections and methods, and the code of
+// generated programs once assembled.
 //
 // The string tables and the label counter are process-wide and never reset, so every test that
 // generates code does it in a child forked from a test process that has interned nothing: each
@@ -9,14 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cgen/cgen.h"
+#include "compiler/file_descriptors.h"
+#include "compiler/native.h"
+#include "compiler/program_text.h"
 #include "driver/handle_flags.h"
 #include "tables/stringtab_functions.h"
 #include "tests/support/golden.h"
@@ -175,6 +181,55 @@ inline Program program_of(std::initializer_list<Class_> cs) {
 // A program whose only class is Main with the one method main() : Object { body }.
 inline Program main_returning(const std::function<Expression()>& body) {
   return program_of({klass("Main", "Object", features({method0("main", "Object", body())}))});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated programs once assembled.
+
+// The bytes of the executable sections of an ELF32 little-endian file; empty when it is not one.
+inline std::string code_sections(const std::string& elf) {
+  auto half = [&elf](size_t at) {
+    return static_cast<uint32_t>(uint8_t(elf[at]) | uint8_t(elf[at + 1]) << 8);
+  };
+  auto word = [&](size_t at) { return half(at) | half(at + 2) << 16; };
+  if (elf.size() < 52 || elf.compare(0, 4, "\177ELF") != 0) return "";
+  uint32_t table = word(32), entry_size = half(46), count = half(48);
+  if (table + static_cast<size_t>(entry_size) * count > elf.size()) return "";
+  std::string code;
+  for (uint32_t i = 0; i < count; ++i) {
+    size_t section = table + static_cast<size_t>(i) * entry_size;
+    const uint32_t executable = 4;  // SHF_EXECINSTR
+    if ((word(section + 8) & executable) == 0) continue;
+    if (word(section + 16) + static_cast<size_t>(word(section + 20)) > elf.size()) return "";
+    code += elf.substr(word(section + 16), word(section + 20));
+  }
+  return code;
+}
+
+// The code of the executable built from text with the runtime's Linux layer and shared part
+// before it; empty when it cannot be built.
+inline std::string linked_code(const std::string& text) {
+  std::string whole;
+  if (!vorn::compiler::runtime_text(vorn::compiler::linux_layer, whole)) return "";
+  int status = 1;
+  int executable = vorn::compiler::build_executable(whole + text, status);
+  if (executable < 0) return "";
+  std::string contents;
+  bool read = vorn::compiler::read_unnamed(executable, contents);
+  close(executable);
+  return read ? code_sections(contents) : "";
+}
+
+// The sources of the programs that the examples, the benchmarks and the test folder `own`
+// (under tests/cgen/) hold.
+inline std::vector<std::string> sample_programs(const std::string& own) {
+  std::vector<std::string> paths;
+  for (const std::string& dir : {vorn_test::source_dir() + "/examples",
+                                 vorn_test::source_dir() + "/bench/programs",
+                                 vorn_test::source_dir() + "/tests/cgen/" + own})
+    for (const std::string& name : vorn_test::list_cases(dir, ".vorn"))
+      paths.push_back(dir + "/" + name + ".vorn");
+  return paths;
 }
 
 }  // namespace cgen_test

@@ -80,44 +80,8 @@ std::string without_debug_lines(const std::string& code) {
   return kept;
 }
 
-// The bytes of the code (the executable sections) of the executable built from text with the
-// runtime's Linux layer and shared part before it, cut from its section table. Empty when it
-// cannot be built.
-std::string linked_code(const std::string& text) {
-  std::string whole;
-  if (!runtime_text(linux_layer, whole)) return "";
-  int status = 1;
-  int executable = build_executable(whole + text, status);
-  if (executable < 0) return "";
-  std::string elf;
-  bool read = vorn::compiler::read_unnamed(executable, elf);
-  close(executable);
-  if (!read || elf.size() < 52) return "";
-  auto half = [&elf](size_t at) { return size_t(uint8_t(elf[at]) | uint8_t(elf[at + 1]) << 8); };
-  auto word = [&](size_t at) { return half(at) | half(at + 2) << 16; };
-  size_t table = word(32), entry_size = half(46), count = half(48);
-  std::string code;
-  for (size_t i = 0; i < count && table + (i + 1) * entry_size <= elf.size(); ++i) {
-    size_t section = table + i * entry_size;
-    const size_t executable_flag = 4;  // SHF_EXECINSTR
-    if ((word(section + 8) & executable_flag) != 0)
-      code += elf.substr(word(section + 16), word(section + 20));
-  }
-  return code;
-}
-
-std::vector<std::string> programs() {
-  std::vector<std::string> paths;
-  for (const std::string& dir : {vorn_test::source_dir() + "/examples",
-                                 vorn_test::source_dir() + "/bench/programs",
-                                 vorn_test::source_dir() + "/tests/cgen/debug_info"})
-    for (const std::string& name : vorn_test::list_cases(dir, ".vorn"))
-      paths.push_back(dir + "/" + name + ".vorn");
-  return paths;
-}
-
 TEST(DebugInfo, AddsOnlyDirectivesToTheCode) {
-  for (const std::string& path : programs()) {
+  for (const std::string& path : cgen_test::sample_programs("debug_info")) {
     SCOPED_TRACE(path);
     Generated plain = generate_file(path, false);
     Generated described = generate_file(path, true);
@@ -129,13 +93,14 @@ TEST(DebugInfo, AddsOnlyDirectivesToTheCode) {
 
 TEST(DebugInfo, AddsNoInstructionOnceAssembled) {
   if (!vorn_test::fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
-  for (const std::string& path : programs()) {
+  for (const std::string& path : cgen_test::sample_programs("debug_info")) {
     SCOPED_TRACE(path);
     Generated plain = generate_file(path, false);
     Generated described = generate_file(path, true);
-    std::string plain_code = linked_code(plain.code);
+    std::string plain_code = cgen_test::linked_code(plain.code);
     EXPECT_FALSE(plain_code.empty());
-    std::string described_code = linked_code(described.files + described.code + described.sections);
+    std::string described_code =
+        cgen_test::linked_code(described.files + described.code + described.sections);
     EXPECT_TRUE(plain_code == described_code) << "the code differs";
   }
 }

@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -74,50 +73,8 @@ std::string without_marks(const std::string& code) {
   return kept;
 }
 
-// The bytes of the executable sections of an ELF32 little-endian file; -1 when it is not one.
-long code_bytes(const std::string& elf) {
-  auto half = [&elf](size_t at) {
-    return static_cast<uint32_t>(uint8_t(elf[at]) | uint8_t(elf[at + 1]) << 8);
-  };
-  auto word = [&](size_t at) { return half(at) | half(at + 2) << 16; };
-  if (elf.size() < 52 || elf.compare(0, 4, "\177ELF") != 0) return -1;
-  uint32_t table = word(32), entry_size = half(46), count = half(48);
-  if (table + static_cast<size_t>(entry_size) * count > elf.size()) return -1;
-  long bytes = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    size_t section = table + static_cast<size_t>(i) * entry_size;
-    const uint32_t executable = 4;  // SHF_EXECINSTR
-    if ((word(section + 8) & executable) != 0) bytes += word(section + 20);
-  }
-  return bytes;
-}
-
-// The size of the code of the executable built from text with the runtime's Linux layer and
-// shared part before it; -1 when it cannot be built.
-long linked_code_bytes(const std::string& text) {
-  std::string whole;
-  if (!runtime_text(linux_layer, whole)) return -1;
-  int status = 1;
-  int executable = build_executable(whole + text, status);
-  if (executable < 0) return -1;
-  std::string contents;
-  bool read = vorn::compiler::read_unnamed(executable, contents);
-  close(executable);
-  return read ? code_bytes(contents) : -1;
-}
-
-std::vector<std::string> programs() {
-  std::vector<std::string> paths;
-  for (const std::string& dir : {vorn_test::source_dir() + "/examples",
-                                 vorn_test::source_dir() + "/bench/programs",
-                                 vorn_test::source_dir() + "/tests/cgen/line_marks"})
-    for (const std::string& name : vorn_test::list_cases(dir, ".vorn"))
-      paths.push_back(dir + "/" + name + ".vorn");
-  return paths;
-}
-
 TEST(LineMarks, AddOnlyLabelsToTheCode) {
-  for (const std::string& path : programs()) {
+  for (const std::string& path : cgen_test::sample_programs("line_marks")) {
     SCOPED_TRACE(path);
     Generated plain = generate_file(path, false);
     Generated marked = generate_file(path, true);
@@ -128,13 +85,13 @@ TEST(LineMarks, AddOnlyLabelsToTheCode) {
 
 TEST(LineMarks, AddNoInstructionOnceAssembled) {
   if (!vorn_test::fast_engine_available()) GTEST_SKIP() << "the fast engine is not installed";
-  for (const std::string& path : programs()) {
+  for (const std::string& path : cgen_test::sample_programs("line_marks")) {
     SCOPED_TRACE(path);
     Generated plain = generate_file(path, false);
     Generated marked = generate_file(path, true);
-    long plain_bytes = linked_code_bytes(plain.code);
-    EXPECT_GT(plain_bytes, 0);
-    EXPECT_EQ(plain_bytes, linked_code_bytes(marked.table + marked.code));
+    size_t plain_bytes = cgen_test::linked_code(plain.code).size();
+    EXPECT_GT(plain_bytes, 0u);
+    EXPECT_EQ(plain_bytes, cgen_test::linked_code(marked.table + marked.code).size());
   }
 }
 
