@@ -25,6 +25,15 @@ std::string outermost_name(std::string symbol) {
     if (symbol.rfind(prefix, 0) == 0) symbol.erase(0, std::string(prefix).size());
   }
   if (symbol.find("(anonymous namespace)") != std::string::npos) return "";
+  // A type spelled decltype(...) (a return type, a template argument) holds parentheses that are
+  // no parameter list: leave it out.
+  for (size_t at = symbol.find("decltype("); at != std::string::npos;
+       at = symbol.find("decltype(", at)) {
+    size_t end = at + 9;
+    for (int open = 1; end < symbol.size() && open > 0; ++end)
+      open += symbol[end] == '(' ? 1 : symbol[end] == ')' ? -1 : 0;
+    symbol.erase(at, end - at);
+  }
   std::string outside_templates;
   int depth = 0;
   for (char c : symbol) {
@@ -75,6 +84,9 @@ TEST(GlobalNames, OuterNameOfSymbols) {
       {"vorn::tables::PackedSymbol::operator Entry*() const", ""},
       {"std::vector<Entry*, std::allocator<Entry*> >::_M_realloc_insert()", ""},
       {"curr_filename[abi:cxx11]", "curr_filename"},
+      {"decltype(auto) std::less<void>::_S_cmp<char const* const&>(char const* const&)", ""},
+      {"decltype(nullptr)& std::forward<decltype(nullptr)&>(decltype(nullptr)&)", ""},
+      {"decltype(nullptr) pick_null<int>(int)", "pick_null"},
   };
   for (const auto& [symbol, name] : cases) EXPECT_EQ(name, outermost_name(symbol)) << symbol;
 }
