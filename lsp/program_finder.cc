@@ -48,13 +48,6 @@ bool is_class_keyword(const std::string& word) {
   return lower == "class";
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -123,7 +116,7 @@ std::vector<Source> program_of(const std::string& path,
                                const std::map<std::string, std::string>& open, size_t max_files) {
   auto text_of = [&open](const std::string& p) {
     auto found = open.find(p);
-    return found != open.end() ? found->second : read_file(p);
+    return found != open.end() ? found->second : file_text(p);
   };
   std::vector<Source> alone{Source{path, text_of(path)}};
   std::vector<Source> together = alone;
@@ -131,6 +124,13 @@ std::vector<Source> program_of(const std::string& path,
     if (file != path) together.push_back(Source{file, text_of(file)});
   if (together.size() > 1 && form_one_program(together)) return together;
   return alone;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace vorn::lsp

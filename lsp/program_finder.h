@@ -16,6 +16,9 @@ struct Source {
   std::string text;
 };
 
+// The bytes of the file at `path` on disk; empty when it cannot be read.
+std::string file_text(const std::string& path);
+
 // The names of the classes that `text` defines: each name after the keyword 'class', outside
 // comments and strings.
 std::vector<std::string> defined_classes(const std::string& text);

@@ -1,9 +1,7 @@
 // The language server: life cycle, documents, diagnostics and the dispatch of requests.
 #include "lsp/server.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "lsp/analysis.h"
 #include "lsp/features.h"
@@ -58,13 +56,6 @@ bool bool_at(const json& value, const char* key) {
 }
 
 bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer(); }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Whether the client offers UTF-8 positions in general.positionEncodings.
 bool offers_utf8(const json& params) {
@@ -259,7 +250,7 @@ std::map<std::string, std::string> Server::open_texts() const {
 std::string Server::text_of(const std::string& path) const {
   for (const auto& [uri, doc] : documents_)
     if (doc.path == path) return doc.text;
-  return read_file(path);
+  return file_text(path);
 }
 
 void Server::analyze(Document& doc) {
