@@ -17,11 +17,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-# The sanitizer tree checks our own code. It leaves out the rows of the two end-to-end tables
-# (Programs/, Cases/) that run in SPIM or under -O -t -T: they exercise the engines and the
-# runtime, whose code is not ours to sanitize, and the plain tree runs them.
+# The sanitizer tree checks our own code. Of the two end-to-end tables it keeps the rows that
+# differ in what that code does: Programs/ compiles each program plain and under -O, and Cases/
+# runs each case once (without the collector), on the fast engine. The other rows differ in the
+# engine or the runtime's switches, code that is not ours to sanitize; the plain tree runs them.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORN_TESTS=ON -DVORN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan &&
  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-   ctest --output-on-failure -j"$jobs" -E '^(Programs|Cases)/.*(_spim|_O_tT)')
+   ctest --output-on-failure -j"$jobs" \
+     -E '^Programs/.*\((t|tT|nogc|nogc_T|O_tT|spim|spim_nogc)\)$|^Cases/.*\((nogc_t|gc|gc_t|[a-z_]*, spim)\)$')

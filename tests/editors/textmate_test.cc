@@ -14,7 +14,7 @@ namespace {
 std::string installed_packages() {
   std::string dir = binary_dir() + "/tests/textmate_packages";
   if (file_exists(dir + "/node_modules/vscode-textmate/package.json")) return dir;
-  dir = fresh_folder("textmate_packages");
+  emptied_folder(dir);
   for (const char* file : {"package.json", "package-lock.json"})
     write_file(dir + "/" + file, read_file(source_dir() + "/tests/editors/textmate/" + file));
   RunResult install = run_program(

@@ -40,7 +40,18 @@ bool file_exists(const std::string& path) {
 }
 
 std::string fresh_folder(const std::string& name) {
-  std::string dir = binary_dir() + "/tests/" + name;
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  std::string owner;
+  if (const testing::TestInfo* test = unit.current_test_info()) {
+    owner = std::string(test->test_suite_name()) + "." + test->name();
+  } else if (const testing::TestSuite* suite = unit.current_test_suite()) {
+    owner = suite->name();
+  }
+  std::replace(owner.begin(), owner.end(), '/', '_');
+  return emptied_folder(binary_dir() + "/tests/" + name + (owner.empty() ? "" : "-" + owner));
+}
+
+std::string emptied_folder(const std::string& dir) {
   run_program({"/bin/rm", "-rf", dir}, "/");
   mkdir(dir.c_str(), 0777);
   return dir;

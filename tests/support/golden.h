@@ -64,8 +64,11 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 
-// A fresh, empty folder `name` under the build tree's tests/ folder; returns its path.
+// A fresh, empty folder under the build tree's tests/ folder, named after `name` and the running
+// test (or test suite), so that tests run side by side never share one; returns its path.
 std::string fresh_folder(const std::string& name);
+// Empties the folder `dir`, making it when missing; returns `dir`.
+std::string emptied_folder(const std::string& dir);
 // The sorted names of the entries of dir, without "." and "..".
 std::vector<std::string> folder_entries(const std::string& dir);
 
