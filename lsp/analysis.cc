@@ -16,6 +16,7 @@
 
 #include "lexer/vorn-lex.h"
 #include "lsp/build_index.h"
+#include "lsp/child_heap.h"
 #include "parser/diagnostics.h"
 #include "parser/parser.h"
 #include "semant/explain.h"
@@ -108,6 +109,7 @@ bool read_until_end(int fd, std::string& text, std::chrono::steady_clock::time_p
 
 // The child's side: analyze, write the index to `fd`, end.
 [[noreturn]] void run_child(const std::vector<Source>& sources, int fd) {
+  child_heap_start();
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) dup2(null, STDOUT_FILENO);  // nothing but protocol messages on the output
   std::string text = write_index(analyze_here(sources));

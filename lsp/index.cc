@@ -2,7 +2,7 @@
 #include "lsp/index.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <set>
 
 namespace vorn::lsp {
@@ -19,25 +19,31 @@ bool within(const Span& a, const Span& b) {
          !before(b.end_line, b.end_byte, a.end_line, a.end_byte);
 }
 
-// ---- The text form: numbers as decimal words, strings as "{length}:{bytes}".
+// ---- The text form, compact: numbers as variable-length words (seven bits to a byte, the low
+// bits first; the sign in the lowest bit), strings as their length and their bytes, and a
+// span's end line as its distance from its first line.
 
 class Writer {
  public:
+  explicit Writer(size_t expected) { out_.reserve(expected); }
+
   void number(long long n) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out_.append(digits, end);
-    out_ += ' ';
+    unsigned long long z =
+        (static_cast<unsigned long long>(n) << 1) ^ static_cast<unsigned long long>(n >> 63);
+    while (z >= 0x80) {
+      out_ += static_cast<char>((z & 0x7f) | 0x80);
+      z >>= 7;
+    }
+    out_ += static_cast<char>(z);
   }
   void text(const std::string& s) {
     number(static_cast<long long>(s.size()));
-    out_.back() = ':';
     out_ += s;
   }
   void span(const Span& s) {
     number(s.line);
     number(s.byte);
-    number(s.end_line);
+    number(static_cast<long long>(s.end_line) - s.line);
     number(s.end_byte);
   }
   std::string result() { return std::move(out_); }
@@ -52,41 +58,50 @@ class Reader {
 
   bool number(int& n) {
     long long value = 0;
-    bool negative = at('-');
-    if (negative) ++at_;
-    size_t first = at_;
-    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
-           at_ - first < 10)
-      value = value * 10 + (text_[at_++] - '0');
-    if (at_ == first || !at(' ')) return false;
-    ++at_;
-    n = static_cast<int>(negative ? -value : value);
+    if (!wide_number(value) || value < INT_MIN || value > INT_MAX) return false;
+    n = static_cast<int>(value);
     return true;
   }
   bool count(size_t& n) {
     int value = 0;
-    if (!number(value) || value < 0 || static_cast<size_t>(value) > text_.size()) return false;
+    if (!number(value) || value < 0 || static_cast<size_t>(value) > text_.size() - at_)
+      return false;
     n = static_cast<size_t>(value);
     return true;
   }
   bool text(std::string& s) {
     size_t length = 0;
-    size_t first = at_;
-    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
-           at_ - first < 10)
-      length = length * 10 + (text_[at_++] - '0');
-    if (at_ == first || !at(':') || length > text_.size() - at_ - 1) return false;
-    s = text_.substr(at_ + 1, length);
-    at_ += 1 + length;
+    if (!count(length)) return false;
+    s.assign(text_, at_, length);
+    at_ += length;
     return true;
   }
   bool span(Span& s) {
-    return number(s.line) && number(s.byte) && number(s.end_line) && number(s.end_byte);
+    long long lines = 0;
+    if (!number(s.line) || !number(s.byte) || !wide_number(lines) || !number(s.end_byte))
+      return false;
+    long long end_line = s.line + lines;
+    if (end_line < INT_MIN || end_line > INT_MAX) return false;
+    s.end_line = static_cast<int>(end_line);
+    return true;
   }
   bool done() const { return at_ == text_.size(); }
 
  private:
-  bool at(char c) const { return at_ < text_.size() && text_[at_] == c; }
+  // A number of at most 64 bits.
+  bool wide_number(long long& n) {
+    unsigned long long z = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at_ == text_.size()) return false;
+      unsigned char byte = static_cast<unsigned char>(text_[at_++]);
+      z |= static_cast<unsigned long long>(byte & 0x7f) << shift;
+      if (byte < 0x80) {
+        n = static_cast<long long>(z >> 1) ^ -static_cast<long long>(z & 1);
+        return true;
+      }
+    }
+    return false;
+  }
 
   const std::string& text_;
   size_t at_ = 0;
@@ -255,7 +270,8 @@ std::string signature_of(const Decl& decl) {
 }
 
 std::string write_index(const Index& index) {
-  Writer w;
+  Writer w(64 + 48 * index.decls.size() + 10 * index.uses.size() + 16 * index.typed.size() +
+           12 * index.scopes.size());
   w.number(index.parsed ? 1 : 0);
   w.number(static_cast<long long>(index.files.size()));
   for (const std::string& f : index.files) w.text(f);

@@ -2,7 +2,8 @@
 // (classes, attributes, methods, formals, let and case bindings, and the basic classes' methods),
 // every use of a name resolved to its declaration, the static type of every expression by its
 // range, the scopes that bind local names, and the program's error reports. A child process
-// builds it (lsp/build_index.h) and sends it to the server as text (write_index, read_index).
+// builds it (lsp/build_index.h) and sends it to the server in a compact form (write_index,
+// read_index).
 #pragma once
 
 #include <string>
@@ -97,7 +98,7 @@ struct Index {
 // Hover texts: "fib(n : Int) : Int", "class Node inherits Object", "n : Int".
 std::string signature_of(const Decl& decl);
 
-// The index as text, and back; read_index returns false for a text that is no index.
+// The index in its compact form, and back; read_index returns false for bytes that are no index.
 std::string write_index(const Index& index);
 bool read_index(const std::string& text, Index& index);
 

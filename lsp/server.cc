@@ -151,7 +151,7 @@ void Server::handle_request(const json& id, const std::string& method, const jso
     std::vector<const Index*> indexes;
     for (auto& [uri, doc] : documents_) {
       if (doc.dirty) analyze(doc);
-      indexes.push_back(&doc.parsed);
+      indexes.push_back(doc.parsed.get());
     }
     Locator locator([this](const std::string& p) { return text_of(p); }, encoding_);
     return respond(id, workspace_symbols(indexes, string_at(params, "query"), locator));
@@ -163,7 +163,7 @@ void Server::handle_request(const json& id, const std::string& method, const jso
     return respond_error(id, method_not_found, "unknown method " + method);
   Document* doc = document(params);
   if (doc == nullptr) return respond_error(id, invalid_params, "the document is not open");
-  const Index& index = doc->parsed;
+  const Index& index = *doc->parsed;
   int file = index.file_of(doc->path);
   Locator locator([this](const std::string& p) { return text_of(p); }, encoding_);
   bool empty = file < 0;
@@ -220,7 +220,7 @@ void Server::change(const json& params) {
   for (const json& c : *changes) apply_change(found->second.text, c, encoding_);
   found->second.dirty = true;
   for (auto& [uri, other] : documents_)  // the documents whose program holds the changed one
-    if (other.index.file_of(found->second.path) >= 0) other.dirty = true;
+    if (other.index->file_of(found->second.path) >= 0) other.dirty = true;
 }
 
 void Server::close(const json& params) {
@@ -255,18 +255,18 @@ std::string Server::text_of(const std::string& path) const {
 
 void Server::analyze(Document& doc) {
   doc.dirty = false;
-  Index index;
-  if (!analyze_(program_of(doc.path, open_texts()), index)) return;
+  auto index = std::make_shared<Index>();
+  if (!analyze_(program_of(doc.path, open_texts()), *index)) return;
   doc.index = std::move(index);
-  if (doc.index.parsed) doc.parsed = doc.index;
+  if (doc.index->parsed) doc.parsed = doc.index;
 }
 
 void Server::publish(Document& doc) {
   std::map<std::string, json> by_uri;
-  for (const std::string& file : doc.index.files) by_uri[uri_of_path(file)] = json::array();
+  for (const std::string& file : doc.index->files) by_uri[uri_of_path(file)] = json::array();
   Locator locator([this](const std::string& p) { return text_of(p); }, encoding_);
-  for (const Problem& p : doc.index.problems) {
-    const std::string& path = doc.index.files[p.file < 0 ? 0 : p.file];
+  for (const Problem& p : doc.index->problems) {
+    const std::string& path = doc.index->files[p.file < 0 ? 0 : p.file];
     by_uri[uri_of_path(path)].push_back(json{{"range", locator.range(path, p.span)},
                                              {"severity", 1},
                                              {"source", "vorn"},

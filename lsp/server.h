@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -24,8 +25,9 @@ struct Document {
   std::string path;
   std::string text;
   bool dirty = true;  // changed since its last analysis
-  Index index;
-  Index parsed;
+  // Often one index, shared.
+  std::shared_ptr<const Index> index = std::make_shared<const Index>();
+  std::shared_ptr<const Index> parsed = index;
   std::set<std::string> published;  // the URIs its last diagnostics went to
 };
 

@@ -1,9 +1,30 @@
 // vorn-lsp: the Vorn language server over the standard input and output (lsp/server.h).
 #include <csignal>
+#include <cstddef>
 #include <iostream>
+#include <new>
 
+#include "lsp/child_heap.h"
 #include "lsp/json_rpc.h"
 #include "lsp/server.h"
+
+// Allocation goes through the child heap, which an analysis child starts (lsp/child_heap.h). The
+// sanitizers keep their own operators, which check every allocation.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+void* take(std::size_t size) {
+  if (void* p = vorn::lsp::child_heap_take(size)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return take(size); }
+void* operator new[](std::size_t size) { return take(size); }
+void operator delete(void* p) noexcept { vorn::lsp::child_heap_give(p); }
+void operator delete[](void* p) noexcept { vorn::lsp::child_heap_give(p); }
+void operator delete(void* p, std::size_t) noexcept { vorn::lsp::child_heap_give(p); }
+void operator delete[](void* p, std::size_t) noexcept { vorn::lsp::child_heap_give(p); }
+#endif
 
 int main() {
   std::signal(SIGPIPE, SIG_IGN);

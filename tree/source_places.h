@@ -4,7 +4,8 @@
 // the nodes stay as small as they are and a compilation that shows no notes pays nothing.
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "tree/vorn-tree.h"
@@ -35,9 +36,11 @@ struct NodePlace {
 // The places of the nodes of every file parsed with the table, found by node.
 class SourcePlaces {
  public:
+  // Records the places of `node`, replacing those recorded before.
   void add(const tree_node* node, const NodePlace& place);
 
-  // The places of `node`, or nullptr when they were not recorded.
+  // The places of `node`, or nullptr when they were not recorded. The places stay where they
+  // are while more are added.
   const NodePlace* find(const tree_node* node) const;
 
   // The places of class `c` or of the class node it was copied from (the analyzer works on
@@ -45,7 +48,20 @@ class SourcePlaces {
   const NodePlace* find_class(Class_ c) const;
 
  private:
-  std::unordered_map<const tree_node*, NodePlace> places_;
+  // A slot of the table of nodes: a node and the index of its places, or no node.
+  struct Slot {
+    const tree_node* node = nullptr;
+    uint32_t place = 0;
+  };
+
+  // The slot of `node`, or the free slot where it would go.
+  size_t slot_of(const tree_node* node) const;
+  void grow();
+
+  // An open-addressing table on the nodes' addresses, at most half full: a program's tree has
+  // a node for every few tokens, and the analysis looks each one up.
+  std::vector<Slot> slots_;
+  std::deque<NodePlace> places_;
   std::vector<Class_> classes_;  // every class recorded, for find_class
 };
 
