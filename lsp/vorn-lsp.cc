@@ -1,4 +1,6 @@
 // vorn-lsp: the Vorn language server over the standard input and output (lsp/server.h).
+#include <malloc.h>
+
 #include <csignal>
 #include <cstddef>
 #include <iostream>
@@ -27,6 +29,10 @@ void operator delete[](void* p, std::size_t) noexcept { vorn::lsp::child_heap_gi
 #endif
 
 int main() {
+  // Each analysis replaces the last index with one of about its size: keep freed memory for it
+  // rather than returning it to the system and faulting it in again page by page.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::signal(SIGPIPE, SIG_IGN);
   vorn::lsp::Server server([](const std::string& body) { vorn::lsp::write_message(1, body); });
   vorn::lsp::MessageReader reader(0);
