@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "parser/diagnostics.h"
+
 namespace vorn::lsp {
 
 namespace {
@@ -13,14 +15,12 @@ bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // The UTF-16 code units of the character whose UTF-8 sequence is `bytes` long.
 int utf16_units(int bytes) { return bytes == 4 ? 2 : 1; }
 
-// The length of the sequence at s[i] within n bytes: its lead's length when every continuation
-// byte is present, else 1 (a broken sequence counts byte by byte).
+// The length of the character at s[i] within n bytes: that of its valid UTF-8 sequence, else 1
+// (a byte that starts no valid sequence counts alone).
 int sequence_at(const std::string& s, size_t i, size_t n) {
-  int length = utf8_length(static_cast<unsigned char>(s[i]));
-  if (i + length > n) return 1;
-  for (int k = 1; k < length; ++k)
-    if (!is_continuation(static_cast<unsigned char>(s[i + k]))) return 1;
-  return length;
+  int length =
+      parser::utf8_sequence_length(reinterpret_cast<const unsigned char*>(s.data()) + i, n - i);
+  return length > 0 ? length : 1;
 }
 
 int hex_value(char c) {
@@ -35,27 +35,6 @@ bool is_unreserved(unsigned char c) {
 }
 
 }  // namespace
-
-int utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  return 1;
-}
-
-bool is_valid_utf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int length = utf8_length(c);
-    if (length == 1 || sequence_at(text, i, text.size()) != length) return false;
-    i += length;
-  }
-  return true;
-}
 
 LineMap::LineMap(const std::string& text) : text_(text) {
   starts_.push_back(0);

@@ -38,13 +38,6 @@ class LineMap {
   std::vector<size_t> starts_;
 };
 
-// The length in bytes of the UTF-8 sequence that starts with `lead`: 1 for ASCII and for a byte
-// that starts no sequence.
-int utf8_length(unsigned char lead);
-
-// Whether `text` is valid UTF-8.
-bool is_valid_utf8(const std::string& text);
-
 // The path of a file: URI ("file:///a%20b/c.vorn" -> "/a b/c.vorn"); empty for another scheme.
 std::string path_of_uri(const std::string& uri);
 // The file: URI of an absolute path.
