@@ -4,10 +4,10 @@
 // the nodes stay as small as they are and a compilation that shows no notes pays nothing.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <vector>
 
+#include "tables/flat_map.h"
 #include "tree/vorn-tree.h"
 
 namespace vorn::tree {
@@ -48,20 +48,9 @@ class SourcePlaces {
   const NodePlace* find_class(Class_ c) const;
 
  private:
-  // A slot of the table of nodes: a node and the index of its places, or no node.
-  struct Slot {
-    const tree_node* node = nullptr;
-    uint32_t place = 0;
-  };
-
-  // The slot of `node`, or the free slot where it would go.
-  size_t slot_of(const tree_node* node) const;
-  void grow();
-
-  // An open-addressing table on the nodes' addresses, at most half full: a program's tree has
-  // a node for every few tokens, and the analysis looks each one up.
-  std::vector<Slot> slots_;
-  std::deque<NodePlace> places_;
+  // A program's tree has a node for every few tokens, and an analysis looks each one up.
+  tables::FlatMap<const tree_node*, NodePlace> found_;
+  std::deque<NodePlace> places_;  // where found_ points: a deque keeps them in place
   std::vector<Class_> classes_;  // every class recorded, for find_class
 };
 
