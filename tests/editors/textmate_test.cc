@@ -25,7 +25,7 @@ std::string installed_packages() {
 TEST(TextMateGrammar, ClassifiesWordsAsTheScannerDoes) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the grammar is checked in the plain build";
-#else
+#endif
   if (!command_available("node") || !command_available("npm"))
     GTEST_SKIP() << "node and npm are not installed";
   std::string packages = installed_packages();
@@ -41,7 +41,6 @@ TEST(TextMateGrammar, ClassifiesWordsAsTheScannerDoes) {
   RunResult run = run_program(argv, binary_dir());
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "");
-#endif
 }
 
 }  // namespace
