@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,16 @@ inline std::string lines(std::initializer_list<std::string> ls) {
   std::string text;
   for (const std::string& l : ls) text += l + "\n";
   return text;
+}
+
+// The lines of `code` for which `dropped` is false, each followed by a newline.
+inline std::string without_lines(const std::string& code,
+                                 const std::function<bool(const std::string&)>& dropped) {
+  std::string kept;
+  std::istringstream in(code);
+  for (std::string line; std::getline(in, line);)
+    if (!dropped(line)) kept += line + "\n";
+  return kept;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,21 +71,13 @@ bool is_debug_line(const std::string& line) {
   return false;
 }
 
-std::string without_debug_lines(const std::string& code) {
-  std::string kept;
-  std::istringstream lines(code);
-  for (std::string line; std::getline(lines, line);)
-    if (!is_debug_line(line)) kept += line + "\n";
-  return kept;
-}
-
 TEST(DebugInfo, AddsOnlyDirectivesToTheCode) {
   for (const std::string& path : cgen_test::sample_programs("debug_info")) {
     SCOPED_TRACE(path);
     Generated plain = generate_file(path, false);
     Generated described = generate_file(path, true);
     EXPECT_NE(plain.code, described.code);
-    EXPECT_EQ(plain.code, without_debug_lines(described.code));
+    EXPECT_EQ(plain.code, cgen_test::without_lines(described.code, is_debug_line));
     EXPECT_NE(std::string::npos, described.sections.find("\t.section\t.debug_info"));
   }
 }

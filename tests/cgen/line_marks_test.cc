@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,17 +59,10 @@ Generated generate_file(const std::string& path, bool marks) {
 }
 
 // The text without the lines of the marks' labels.
-std::string without_marks(const std::string& code) {
-  auto is_mark_label = [](const std::string& line) {
-    if (line == "_lend:") return true;
-    if (line.size() < 5 || line.compare(0, 3, "_lm") != 0 || line.back() != ':') return false;
-    return line.find_first_not_of("0123456789", 3) == line.size() - 1;
-  };
-  std::string kept;
-  std::istringstream lines(code);
-  for (std::string line; std::getline(lines, line);)
-    if (!is_mark_label(line)) kept += line + "\n";
-  return kept;
+bool is_mark_label(const std::string& line) {
+  if (line == "_lend:") return true;
+  if (line.size() < 5 || line.compare(0, 3, "_lm") != 0 || line.back() != ':') return false;
+  return line.find_first_not_of("0123456789", 3) == line.size() - 1;
 }
 
 TEST(LineMarks, AddOnlyLabelsToTheCode) {
@@ -79,7 +71,7 @@ TEST(LineMarks, AddOnlyLabelsToTheCode) {
     Generated plain = generate_file(path, false);
     Generated marked = generate_file(path, true);
     EXPECT_NE(plain.code, marked.code);
-    EXPECT_EQ(plain.code, without_marks(marked.code));
+    EXPECT_EQ(plain.code, cgen_test::without_lines(marked.code, is_mark_label));
   }
 }
 
