@@ -31,6 +31,7 @@
 #include "driver/handle_flags.h"
 #include "opt/calls.h"
 #include "opt/hierarchy.h"
+#include "opt/loop_registers.h"
 #include "opt/optimizer.h"
 #include "opt/small_ints.h"
 #include "opt/unboxed.h"
@@ -1231,6 +1232,8 @@ int code_dispatch_start(Expression receiver, Expressions args, std::ostream& s,
 }  // namespace
 
 const char* object_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
+  if (vorn::opt::enabled && vorn::opt::held_register(name, env) != nullptr)
+    vorn::opt::fail_check("a variable held as a word read as an object");
   return env->lookup_var(name)->code_ref(target, s);
 }
 
@@ -1247,6 +1250,8 @@ const char* vorn::cgen::code_assignment(Symbol name, Expression expr, std::ostre
 
 const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
   debug_info::line(s, line_number);
+  if (vorn::opt::enabled)
+    if (const char* r = vorn::opt::code_held_assignment(name, expr, s, env)) return r;
   return code_assignment(name, expr, s, env, target);
 }
 
@@ -1311,6 +1316,7 @@ const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*)
 
 // A loop's value is void.
 const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  vorn::opt::LoopRegisters registers(this, s, env);
   int top_label = env->label();
   int exit_label = env->label();
   emit_label_def(top_label, s);
@@ -1326,6 +1332,7 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
   body->code(s, env, "$a0");
   emit_branch(top_label, s);
   emit_label_def(exit_label, s);
+  registers.release(s, env);
   debug_info::line(s, line_number);
   emit_move("$a0", "$zero", s);
   return "$a0";

@@ -258,10 +258,29 @@ void emit_sll(const char* dest, const char* src, int amount, std::ostream& s) {
       .lit("\tsll\t").put(d).put(' ').put(r).put(' ').number(amount).put('\n');
 }
 
-void vorn::cgen::emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s) {
+namespace {
+
+// "{mnemonic}{dest} {src} {imm}", the mnemonic between tabs.
+template <size_t N>
+void emit_immediate(const char (&mnemonic)[N], const char* dest, const char* src, int imm,
+                    std::ostream& s) {
   Text d(dest), r(src);
-  AsmLine(s, d.size + r.size + AsmLine::int_size + 10)
-      .lit("\tsltiu\t").put(d).put(' ').put(r).put(' ').number(imm).put('\n');
+  AsmLine(s, N + d.size + r.size + AsmLine::int_size + 3)
+      .lit(mnemonic).put(d).put(' ').put(r).put(' ').number(imm).put('\n');
+}
+
+}  // namespace
+
+void vorn::cgen::emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s) {
+  emit_immediate("\tsltiu\t", dest, src, imm, s);
+}
+
+void vorn::cgen::emit_ori(const char* dest, const char* src, int imm, std::ostream& s) {
+  emit_immediate("\tori\t", dest, src, imm, s);
+}
+
+void vorn::cgen::emit_andi(const char* dest, const char* src, int imm, std::ostream& s) {
+  emit_immediate("\tandi\t", dest, src, imm, s);
 }
 
 void emit_jalr(const char* reg, std::ostream& s) {

@@ -102,6 +102,9 @@ void emit_method_call(Symbol classname, Symbol methodname, std::ostream& s);
 void emit_new_int(std::ostream& s);
 // "\tsltiu\t{dest} {src} {imm}": dest = 1 when src < imm, unsigned, else 0.
 void emit_sltiu(const char* dest, const char* src, int imm, std::ostream& s);
+// "\tori\t{dest} {src} {imm}" and "\tandi\t{dest} {src} {imm}" (imm: 0 to 65535).
+void emit_ori(const char* dest, const char* src, int imm, std::ostream& s);
+void emit_andi(const char* dest, const char* src, int imm, std::ostream& s);
 // "\t.word\t{prefix}{n}": a reference to a numbered constant.
 template <size_t N>
 void emit_word_numbered(const char (&prefix)[N], int n, std::ostream& s) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <ostream>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,14 @@ struct Scope {
   std::vector<Variable> variables;
 };
 
+// Where a variable was held in a register instead of its home, between two `.Ldi` symbols.
+struct Hold {
+  int begin;
+  int end;
+  Variable home;  // its register or frame word; name and type unused
+  int reg;
+};
+
 // Where a temporary of the frame was taken: a `.Ldi` symbol and the temporary.
 struct Marker {
   int symbol;
@@ -60,6 +69,7 @@ struct Body {
   std::vector<Variable> formals;
   std::vector<Scope> scopes;
   std::vector<Marker> markers;
+  std::vector<Hold> holds;
 };
 
 struct Attribute {
@@ -70,6 +80,7 @@ struct Attribute {
 
 std::vector<Body> bodies;
 std::vector<int> open_scopes;  // of the last body, innermost last
+std::vector<Hold> open_holds;  // begun, not yet ended
 std::vector<std::string> files;
 std::unordered_map<std::string, int> file_numbers;
 std::map<std::string, std::string> parents;
@@ -78,6 +89,17 @@ int last_line = 0;
 int next_symbol = 0;
 
 bool is_basic_file(const std::string& file) { return file == "<basic class>"; }
+
+// The DWARF number of a register by its name ("$s1").
+int register_number(const char* name) {
+  static const char* const names[] = {
+      "$zero", "$at", "$v0", "$v1", "$a0", "$a1", "$a2", "$a3", "$t0", "$t1", "$t2",
+      "$t3",   "$t4", "$t5", "$t6", "$t7", "$s0", "$s1", "$s2", "$s3", "$s4", "$s5",
+      "$s6",   "$s7", "$t8", "$t9", "$k0", "$k1", "$gp", "$sp", "$fp", "$ra"};
+  for (int k = 0; k < 32; k++)
+    if (std::string_view(names[k]) == name) return k;
+  return 0;
+}
 
 // A declared type as the variable's: SELF_TYPE is the body's class.
 std::string resolved(const std::string& type, const std::string& class_name) {
@@ -283,42 +305,68 @@ void write_variable(std::ostream& s, int code, const Variable& v) {
   write_bytes(s, expr);
 }
 
-// The location lists of the variables that the frame holds (formals, self, attributes): each
-// is where it is only from the end of the prologue to the start of the epilogue, which
-// restores $fp and $s0. Written in .debug_loc, relative to the compile unit's first address.
+// Whether the variable's home is the one the hold took it from.
+bool same_home(const Variable& v, const Hold& h) {
+  return v.in_register == h.home.in_register && v.reg == h.home.reg &&
+         (v.in_register || v.offset == h.home.offset);
+}
+
+// The location lists of the variables whose place changes over their scope: the frame's own
+// (formals, self, attributes) are where they are only from the end of the prologue to the start
+// of the epilogue, which restores $fp and $s0; a variable that a loop holds in a register is
+// there in the meantime. Written in .debug_loc, relative to the compile unit's first address.
 class LocationLists {
  public:
   explicit LocationLists(std::string base) : base_(std::move(base)) {}
 
-  // Writes the variable's entry, with a reference to a new list for it.
-  void write_variable(std::ostream& s, int code, const Variable& v, const Body& body) {
+  // Writes the entry of variable v, in its place from symbol begin to end but where the body
+  // holds it, with a reference to a new list for it.
+  void write_variable(std::ostream& s, int code, const Variable& v, const Body& body, int begin,
+                      int end) {
     int k = static_cast<int>(lists_.size());
     s << "\t.uleb128\t" << code << '\n';
     write_string(s, v.name);
     write_ref(s, type_label(v.type));
     s << "\t.4byte\t.Ldl" << k << '\n';
-    lists_.push_back({body.ready, body.epilogue, location(v)});
+    std::vector<Entry> list;
+    for (const Hold& h : holds_of(v, body, begin, end)) {
+      if (begin < h.begin) list.push_back({begin, h.begin, location(v)});
+      list.push_back({h.begin, h.end, {op_reg0 + h.reg}});
+      begin = h.end;
+    }
+    if (begin < end) list.push_back({begin, end, location(v)});
+    lists_.push_back(std::move(list));
+  }
+
+  // The holds of v's home within [begin, end), in the order of the code.
+  static std::vector<Hold> holds_of(const Variable& v, const Body& body, int begin, int end) {
+    std::vector<Hold> found;
+    for (const Hold& h : body.holds)
+      if (same_home(v, h) && begin <= h.begin && h.end <= end) found.push_back(h);
+    return found;
   }
 
   void write_section(std::ostream& s) const {
     s << "\t.section\t.debug_loc,\"\",@progbits\n";
     for (size_t k = 0; k < lists_.size(); ++k) {
-      const List& list = lists_[k];
-      s << ".Ldl" << k << ":\n\t.4byte\t.Ldi" << list.begin << '-' << base_ << "\n\t.4byte\t.Ldi"
-        << list.end << '-' << base_ << "\n\t.2byte\t" << list.expr.size() << '\n';
-      write_bytes(s, list.expr);
+      s << ".Ldl" << k << ":\n";
+      for (const Entry& e : lists_[k]) {
+        s << "\t.4byte\t.Ldi" << e.begin << '-' << base_ << "\n\t.4byte\t.Ldi" << e.end << '-'
+          << base_ << "\n\t.2byte\t" << e.expr.size() << '\n';
+        write_bytes(s, e.expr);
+      }
       s << "\t.4byte\t0\n\t.4byte\t0\n";
     }
   }
 
  private:
-  struct List {
+  struct Entry {
     int begin;
     int end;
     std::vector<int> expr;
   };
   std::string base_;
-  std::vector<List> lists_;
+  std::vector<std::vector<Entry>> lists_;
 };
 
 // The attributes of the class, its ancestors' first.
@@ -347,15 +395,20 @@ int scope_end(const Body& body, const Scope& scope) {
   return body.epilogue;
 }
 
-void write_scope(std::ostream& s, const Body& body, int k) {
+void write_scope(std::ostream& s, const Body& body, int k, LocationLists& lists) {
   const Scope& scope = body.scopes[static_cast<size_t>(k)];
-  if (k > 0) {
-    s << "\t.uleb128\t" << block << "\n\t.4byte\t.Ldi" << scope.begin << "\n\t.4byte\t.Ldi"
-      << scope_end(body, scope) << '\n';
+  int end = scope_end(body, scope);
+  if (k > 0)
+    s << "\t.uleb128\t" << block << "\n\t.4byte\t.Ldi" << scope.begin << "\n\t.4byte\t.Ldi" << end
+      << '\n';
+  for (const Variable& v : scope.variables) {
+    if (k > 0 && !LocationLists::holds_of(v, body, scope.begin, end).empty())
+      lists.write_variable(s, framed_variable, v, body, scope.begin, end);
+    else
+      write_variable(s, variable, v);
   }
-  for (const Variable& v : scope.variables) write_variable(s, variable, v);
   for (size_t child = 0; child < body.scopes.size(); ++child)
-    if (body.scopes[child].parent == k) write_scope(s, body, static_cast<int>(child));
+    if (body.scopes[child].parent == k) write_scope(s, body, static_cast<int>(child), lists);
   if (k > 0) s << "\t.byte\t0\n";
 }
 
@@ -364,14 +417,16 @@ void write_subprogram(std::ostream& s, const Body& body, LocationLists& lists) {
   write_string(s, body.name);
   s << "\t.byte\t" << body.file + 1 << "\n\t.2byte\t" << body.line << "\n\t.4byte\t" << body.label
     << "\n\t.4byte\t.Ldi" << body.end << '\n';
-  for (const Variable& v : body.formals) lists.write_variable(s, framed_parameter, v, body);
-  lists.write_variable(s, framed_variable, {"self", body.class_name, reg_s0, 0, true}, body);
+  for (const Variable& v : body.formals)
+    lists.write_variable(s, framed_parameter, v, body, body.ready, body.epilogue);
+  lists.write_variable(s, framed_variable, {"self", body.class_name, reg_s0, 0, true}, body,
+                       body.ready, body.epilogue);
   for (const Attribute& a : attributes_of(body.class_name)) {
     Variable attribute = {a.name, resolved(a.type, body.class_name), reg_s0, 4 * (a.index + 3),
                           false};
-    lists.write_variable(s, framed_variable, attribute, body);
+    lists.write_variable(s, framed_variable, attribute, body, body.ready, body.epilogue);
   }
-  write_scope(s, body, 0);
+  write_scope(s, body, 0, lists);
   s << "\t.byte\t0\n";
 }
 
@@ -398,6 +453,7 @@ std::vector<std::string> types_used() {
 void begin_program() {
   bodies.clear();
   open_scopes.clear();
+  open_holds.clear();
   files.clear();
   file_numbers.clear();
   parents.clear();
@@ -501,7 +557,7 @@ void open_binding(std::ostream& s, Symbol name, Symbol type, int temporary, cons
   body.markers.push_back({scope.begin, temporary});
   std::string type_name = resolved(type->get_string(), body.class_name);
   bool in_register = reg != nullptr;
-  int number = in_register ? reg_s1 + (reg[2] - '1') : reg_fp;
+  int number = in_register ? register_number(reg) : reg_fp;
   scope.variables.push_back({name->get_string(), type_name, number, 4 * temporary, in_register});
   open_scopes.push_back(static_cast<int>(body.scopes.size()));
   body.scopes.push_back(std::move(scope));
@@ -513,6 +569,27 @@ void close_binding() {
 
 void temporary_taken(std::ostream& s, int temporary) {
   if (describing()) bodies.back().markers.push_back({address_symbol(s), temporary});
+}
+
+void hold_begin(std::ostream& s, const std::vector<HeldVariable>& held) {
+  if (!describing()) return;
+  int begin = address_symbol(s);
+  for (const HeldVariable& v : held) {
+    Variable home = v.home_register != nullptr
+                        ? Variable{"", "", register_number(v.home_register), 0, true}
+                        : Variable{"", "", reg_fp, 4 * v.home_word, false};
+    open_holds.push_back({begin, -1, home, register_number(v.reg)});
+  }
+}
+
+void hold_end(std::ostream& s) {
+  if (!describing() || open_holds.empty()) return;
+  int end = address_symbol(s);
+  for (Hold& h : open_holds) {
+    h.end = end;
+    bodies.back().holds.push_back(h);
+  }
+  open_holds.clear();
 }
 
 size_t checkpoint() { return bodies.size(); }

@@ -33,6 +33,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "tables/stringtab.h"
 
@@ -83,6 +84,18 @@ void after_call(std::ostream& s);
 void open_binding(std::ostream& s, Symbol name, Symbol type, int temporary, const char* reg);
 void close_binding();
 void temporary_taken(std::ostream& s, int temporary);
+
+// A variable that optimized code holds in a register for a while (see opt/loop_registers.h):
+// its home (the register of its temporary, or null and its frame word) and the register.
+struct HeldVariable {
+  const char* home_register;
+  int home_word;
+  const char* reg;
+};
+
+// From here to hold_end, the variables are in their registers, not in their homes.
+void hold_begin(std::ostream& s, const std::vector<HeldVariable>& held);
+void hold_end(std::ostream& s);
 
 // What a body recorded, to be dropped when the body is written again (see code_body in cgen.cc).
 size_t checkpoint();

@@ -51,6 +51,12 @@ const char* code_inlined_getter(Expression receiver, int attribute, int line, st
 
 }  // namespace
 
+bool inlines_as_getter(Expression receiver, Symbol static_type, Symbol method,
+                       CgenEnvironment* env) {
+  MethodBinding* target = target_of(receiver, static_type, method, env);
+  return target != nullptr && getter_attribute(target) >= 0;
+}
+
 const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol method,
                                  Expressions args, int line, std::ostream& s,
                                  CgenEnvironment* env) {

@@ -17,4 +17,9 @@ const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol
                                  Expressions args, int line, std::ostream& s,
                                  CgenEnvironment* env);
 
+// Whether receiver.method() (static_type as above) is an attribute getter that the direct call
+// inlines: the receiver's code and a load, no call.
+bool inlines_as_getter(Expression receiver, Symbol static_type, Symbol method,
+                       CgenEnvironment* env);
+
 }  // namespace vorn::opt

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cgen/line_marks.h"
+#include "opt/loop_registers.h"
 #include "opt/names.h"
 #include "opt/small_ints.h"
 
@@ -43,6 +44,12 @@ bool fits_registers(Expression e, int k) {
   return registers_needed(e) <= word_register_count - k;
 }
 
+// The register of a variable that the loop being coded holds as a word, or null.
+const char* held_operand(Expression e, CgenEnvironment* env) {
+  auto* v = dynamic_cast<object_class*>(e);
+  return v != nullptr ? held_register(v->name, env) : nullptr;
+}
+
 // The operands and mnemonic of an arithmetic node; false for any other node.
 bool arithmetic_parts(Expression e, Expression& left, Expression& right, const char*& op) {
   if (auto* a = dynamic_cast<plus_class*>(e)) return left = a->left, right = a->right, op = "\tadd\t";
@@ -55,25 +62,36 @@ bool arithmetic_parts(Expression e, Expression& left, Expression& right, const c
 
 const char* code_word(Expression e, int k, std::ostream& s, CgenEnvironment* env);
 
-// left op right into the register of depth k; both operands unboxed. When right may call, left
-// stays boxed in a temporary while right runs.
-const char* code_word_operation(const char* op, Expression left, Expression right, int line,
-                                int k, std::ostream& s, CgenEnvironment* env) {
-  const char* dest = word_registers[k];
+// The words of left and right in registers, a and b (right coded at depth k + 1 when it fits,
+// else at depth k). When right may call, left stays boxed in a temporary while right runs,
+// unless the loop holds it in a register.
+void code_word_operands(Expression left, Expression right, int k, const char*& a,
+                        const char*& b, std::ostream& s, CgenEnvironment* env) {
   if (fits_registers(right, k + 1)) {
-    const char* a = code_word(left, k, s, env);
-    const char* b = code_word(right, k + 1, s, env);
-    line_marks::LineScope here(line);
-    emit_binop(op, dest, a, b, s);
-    return dest;
+    a = code_word(left, k, s, env);
+    b = code_word(right, k + 1, s, env);
+    return;
+  }
+  if ((a = held_operand(left, env)) != nullptr) {
+    b = code_word(right, k, s, env);
+    return;
   }
   Symbol t = vorn::cgen::code_left_operand(left, s, env);
-  const char* b = code_word(right, k, s, env);
+  b = code_word(right, k, s, env);
   const char* boxed = env->lookup_var(t)->code_ref("$t1", s);
   emit_fetch_int("$t2", boxed, s);
   env->remove_local();
+  a = "$t2";
+}
+
+// left op right into the register of depth k; both operands unboxed.
+const char* code_word_operation(const char* op, Expression left, Expression right, int line,
+                                int k, std::ostream& s, CgenEnvironment* env) {
+  const char* dest = word_registers[k];
+  const char *a, *b;
+  code_word_operands(left, right, k, a, b, s, env);
   line_marks::LineScope here(line);
-  emit_binop(op, dest, "$t2", b, s);
+  emit_binop(op, dest, a, b, s);
   return dest;
 }
 
@@ -81,6 +99,7 @@ const char* code_word_operation(const char* op, Expression left, Expression righ
 // when e fits the registers from k on); returns that register.
 const char* code_word(Expression e, int k, std::ostream& s, CgenEnvironment* env) {
   const char* dest = word_registers[k];
+  if (const char* held = held_operand(e, env)) return held;
   if (auto* c = dynamic_cast<int_const_class*>(e)) {
     emit_load_imm(dest, static_cast<int>(std::strtol(c->literal->get_string(), nullptr, 10)), s);
     return dest;
@@ -124,29 +143,24 @@ bool compares_words(eq_class* e) {
   return l == r && (l == n.int_type || l == n.bool_type);
 }
 
-// Codes the two word operands of a comparison into registers.
-Test code_word_pair(const char* cmp, Expression left, Expression right, std::ostream& s,
-                    CgenEnvironment* env) {
-  if (fits_registers(right, 1)) {
-    const char* a = code_word(left, 0, s, env);
-    const char* b = code_word(right, 1, s, env);
-    return {cmp, a, b, false};
-  }
-  Symbol t = vorn::cgen::code_left_operand(left, s, env);
-  const char* b = code_word(right, 0, s, env);
-  const char* boxed = env->lookup_var(t)->code_ref("$t1", s);
-  emit_fetch_int("$t2", boxed, s);
-  env->remove_local();
-  return {cmp, "$t2", b, false};
+// The operands and comparison ("lt", "le" or "eq") of a node that compares words; null for any
+// other node.
+const char* comparison_parts(Expression e, Expression& left, Expression& right) {
+  if (auto* c = dynamic_cast<lt_class*>(e)) return left = c->left, right = c->right, "lt";
+  if (auto* c = dynamic_cast<leq_class*>(e)) return left = c->left, right = c->right, "le";
+  if (auto* c = dynamic_cast<eq_class*>(e); c != nullptr && compares_words(c))
+    return left = c->left, right = c->right, "eq";
+  return nullptr;
 }
 
 // Evaluates a Bool expression up to its test.
 Test code_test(Expression e, std::ostream& s, CgenEnvironment* env) {
-  if (auto* c = dynamic_cast<lt_class*>(e)) return code_word_pair("lt", c->left, c->right, s, env);
-  if (auto* c = dynamic_cast<leq_class*>(e))
-    return code_word_pair("le", c->left, c->right, s, env);
-  if (auto* c = dynamic_cast<eq_class*>(e); c != nullptr && compares_words(c))
-    return code_word_pair("eq", c->left, c->right, s, env);
+  Expression left, right;
+  if (const char* cmp = comparison_parts(e, left, right)) {
+    Test t{cmp, nullptr, nullptr, false};
+    code_word_operands(left, right, 0, t.a, t.b, s, env);
+    return t;
+  }
   if (auto* c = dynamic_cast<isvoid_class*>(e)) {
     const char* r = c->operand->code(s, env, "$a0");
     return {nullptr, r, nullptr, true};
@@ -188,6 +202,42 @@ void emit_test_branch(const Test& t, bool when, int n, std::ostream& s) {
 }
 
 }  // namespace
+
+const char* code_word_value(Expression e, std::ostream& s, CgenEnvironment* env) {
+  return code_word(e, 0, s, env);
+}
+
+const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env) {
+  return code_box(reg, s, env);
+}
+
+bool fits_word_registers(Expression e, int k) { return fits_registers(e, k); }
+
+bool arithmetic_operands(Expression e, Expression& left, Expression& right) {
+  const char* op;
+  return arithmetic_parts(e, left, right, op);
+}
+
+bool comparison_operands(Expression e, Expression& left, Expression& right) {
+  return comparison_parts(e, left, right) != nullptr;
+}
+
+void push_word(const char* reg, std::ostream& s) {
+  vorn::cgen::emit_ori("$t0", reg, 1, s);
+  emit_store("$t0", 0, "$sp", s);
+  vorn::cgen::emit_andi("$t0", reg, 1, s);
+  emit_store("$t0", -1, "$sp", s);
+  emit_addiu("$sp", "$sp", -8, s);
+}
+
+const char* pop_word(const char* dest, std::ostream& s) {
+  emit_load("$t0", 2, "$sp", s);
+  emit_load("$t1", 1, "$sp", s);
+  emit_addu(dest, "$t0", "$t1", s);
+  emit_addiu(dest, dest, -1, s);
+  emit_addiu("$sp", "$sp", 8, s);
+  return dest;
+}
 
 // The box takes the operation's line, as the copy of the unoptimized code does.
 const char* code_arithmetic(const char* op, Expression left, Expression right, int line,

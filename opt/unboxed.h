@@ -29,4 +29,26 @@ const char* code_condition_value(Expression e, std::ostream& s, CgenEnvironment*
 // Evaluates the Bool expression e and branches to label n when its value is `when`.
 void code_branch(Expression e, bool when, int n, std::ostream& s, CgenEnvironment* env);
 
+// The parts that loops holding words in registers (loop_registers.h) build on.
+
+// Codes the Int expression e unboxed; returns the register that holds its word.
+const char* code_word_value(Expression e, std::ostream& s, CgenEnvironment* env);
+
+// Boxes the word in reg: an Int in $a0, returned.
+const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env);
+
+// Whether the Int expression e runs unboxed without a call from word register depth k on;
+// otherwise an operation whose right operand it is keeps its left operand in a temporary.
+bool fits_word_registers(Expression e, int k);
+
+// The operands of an arithmetic node, or of a comparison that compares words; false for any
+// other node.
+bool arithmetic_operands(Expression e, Expression& left, Expression& right);
+bool comparison_operands(Expression e, Expression& left, Expression& right);
+
+// Pushes the word in reg on the stack as two words that are never references (w | 1, w & 1),
+// and pops one back into dest (returned). Change $t0 and $t0-$t1.
+void push_word(const char* reg, std::ostream& s);
+const char* pop_word(const char* dest, std::ostream& s);
+
 }  // namespace vorn::opt

@@ -218,6 +218,17 @@ const Session sessions[] = {
       "count = 6",
       "33\t      out_string(title.concat(\" \").concat(in_string()));"},
      {"-O"}},
+    // The loops keep i, total and n in registers; gdb finds them there, and in their homes
+    // after the loops.
+    {"OptimizedLoopsShowTheirVariablesFromRegisters", "loops.vorn",
+     "break loops.vorn:15\nbreak loops.vorn:5\ncontinue\ncontinue\ninfo locals\ndelete 1\n"
+     "continue\ncontinue\nprint n\ndelete 2\nbreak loops.vorn:7\ncontinue\nprint n\nup\n"
+     "info locals\n",
+     {"Breakpoint 1, Main.main () at loops.vorn:15", "total = 1", "i = 2",
+      "Breakpoint 2, Main.countdown (n=20) at loops.vorn:5",
+      "Breakpoint 2, Main.countdown (n=13) at loops.vorn:5", "$1 = 13", "$2 = -1",
+      "total = 55", "i = 5"},
+     {"-O"}},
 };
 
 class GdbSession : public testing::TestWithParam<Session> {};
