@@ -32,6 +32,7 @@
 #include "opt/calls.h"
 #include "opt/hierarchy.h"
 #include "opt/loop_registers.h"
+#include "opt/non_void.h"
 #include "opt/optimizer.h"
 #include "opt/small_ints.h"
 #include "opt/unboxed.h"
@@ -1250,9 +1251,11 @@ const char* vorn::cgen::code_assignment(Symbol name, Expression expr, std::ostre
 
 const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
   debug_info::line(s, line_number);
-  if (vorn::opt::enabled)
-    if (const char* r = vorn::opt::code_held_assignment(name, expr, s, env)) return r;
-  return code_assignment(name, expr, s, env, target);
+  if (!vorn::opt::enabled) return code_assignment(name, expr, s, env, target);
+  const char* r = vorn::opt::code_held_assignment(name, expr, s, env);
+  if (r == nullptr) r = code_assignment(name, expr, s, env, target);
+  vorn::opt::forget_variable(name);
+  return r;
 }
 
 const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
@@ -1304,11 +1307,17 @@ const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*)
     emit_beqz("$t1", else_label, s);
   }
   debug_info::line(s, then_expr->get_line_number());
-  code_force_dest(then_expr, s, env, "$a0");
+  {
+    vorn::opt::NonVoidFact known(predicate, true, env);
+    code_force_dest(then_expr, s, env, "$a0");
+  }
   emit_branch(exit_label, s);
   emit_label_def(else_label, s);
   debug_info::line(s, else_expr->get_line_number());
-  code_force_dest(else_expr, s, env, "$a0");
+  {
+    vorn::opt::NonVoidFact known(predicate, false, env);
+    code_force_dest(else_expr, s, env, "$a0");
+  }
   emit_label_def(exit_label, s);
   debug_info::line(s, line_number);
   return "$a0";
@@ -1316,6 +1325,7 @@ const char* cond_class::code(std::ostream& s, CgenEnvironment* env, const char*)
 
 // A loop's value is void.
 const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+  if (vorn::opt::enabled) vorn::opt::forget_assigned_in(this);
   vorn::opt::LoopRegisters registers(this, s, env);
   int top_label = env->label();
   int exit_label = env->label();
@@ -1329,7 +1339,10 @@ const char* loop_class::code(std::ostream& s, CgenEnvironment* env, const char*)
     emit_beq("$t1", "$zero", exit_label, s);
   }
   debug_info::line(s, body->get_line_number());
-  body->code(s, env, "$a0");
+  {
+    vorn::opt::NonVoidFact known(predicate, true, env);
+    body->code(s, env, "$a0");
+  }
   emit_branch(top_label, s);
   emit_label_def(exit_label, s);
   registers.release(s, env);

@@ -4,6 +4,7 @@
 #include "cgen/line_marks.h"
 #include "opt/hierarchy.h"
 #include "opt/names.h"
+#include "opt/non_void.h"
 
 namespace vorn::opt {
 
@@ -11,9 +12,11 @@ namespace {
 
 namespace line_marks = vorn::cgen::line_marks;
 
-// Whether the expression's value is an object for certain: self, a new object or a constant.
-bool never_void(Expression e) {
-  if (auto* object = dynamic_cast<object_class*>(e)) return object->name == names().self;
+// Whether the expression's value is an object for certain: self, a variable a test has found
+// not void (non_void.h), a new object or a constant.
+bool never_void(Expression e, CgenEnvironment* env) {
+  if (auto* object = dynamic_cast<object_class*>(e))
+    return object->name == names().self || known_non_void(e, env);
   return dynamic_cast<new__class*>(e) != nullptr || dynamic_cast<int_const_class*>(e) != nullptr ||
          dynamic_cast<string_const_class*>(e) != nullptr ||
          dynamic_cast<bool_const_class*>(e) != nullptr;
@@ -43,7 +46,7 @@ int getter_attribute(MethodBinding* target) {
 const char* code_inlined_getter(Expression receiver, int attribute, int line, std::ostream& s,
                                 CgenEnvironment* env) {
   code_force_dest(receiver, s, env, "$a0");
-  if (!never_void(receiver))
+  if (!never_void(receiver, env))
     vorn::cgen::code_void_exit("$a0", env->label(), line, emit_dispatch_abort, s, env);
   emit_load("$a0", attribute + 3, "$a0", s);
   return "$a0";
@@ -69,7 +72,7 @@ const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol
   code_force_dest(receiver, s, env, "$a0");
   int active = env->get_num_active_registers();
   code_save_registers(active, s);
-  if (!never_void(receiver))
+  if (!never_void(receiver, env))
     vorn::cgen::code_void_exit("$a0", env->label(), line, emit_dispatch_abort, s, env);
   vorn::cgen::emit_method_call(target->class_name, target->method_name, s);
   code_restore_registers(active, s);

@@ -1,7 +1,7 @@
 // Direct calls: a dispatch that the closed class tree resolves (opt/hierarchy.h) calls its one
 // implementation by name, without the dispatch table, and without the void check when the
-// receiver cannot be void (self, a new object, a constant). The void check keeps its error and
-// its place.
+// receiver cannot be void (self, a variable that a test has just found not void, a new object, a
+// constant). The void check keeps its error and its place.
 #pragma once
 
 #include <iosfwd>

@@ -278,7 +278,7 @@ const char* code_held_assignment(Symbol name, Expression expr, std::ostream& s,
                                  CgenEnvironment* env) {
   const char* reg = held_register(name, env);
   if (reg == nullptr) return nullptr;
-  emit_move(reg, code_word_value(expr, s, env), s);
+  code_word_into(expr, reg, s, env);
   return reg;
 }
 

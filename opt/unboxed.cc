@@ -2,6 +2,7 @@
 #include "opt/unboxed.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "cgen/line_marks.h"
 #include "opt/loop_registers.h"
@@ -203,8 +204,18 @@ void emit_test_branch(const Test& t, bool when, int n, std::ostream& s) {
 
 }  // namespace
 
-const char* code_word_value(Expression e, std::ostream& s, CgenEnvironment* env) {
-  return code_word(e, 0, s, env);
+void code_word_into(Expression e, const char* dest, std::ostream& s, CgenEnvironment* env) {
+  Expression left, right;
+  const char* op;
+  if (arithmetic_parts(e, left, right, op)) {
+    const char *a, *b;
+    code_word_operands(left, right, 0, a, b, s, env);
+    line_marks::LineScope here(e->get_line_number());
+    emit_binop(op, dest, a, b, s);
+    return;
+  }
+  const char* r = code_word(e, 0, s, env);
+  if (std::string_view(r) != dest) emit_move(dest, r, s);
 }
 
 const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env) {

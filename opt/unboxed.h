@@ -31,8 +31,8 @@ void code_branch(Expression e, bool when, int n, std::ostream& s, CgenEnvironmen
 
 // The parts that loops holding words in registers (loop_registers.h) build on.
 
-// Codes the Int expression e unboxed; returns the register that holds its word.
-const char* code_word_value(Expression e, std::ostream& s, CgenEnvironment* env);
+// Codes the Int expression e unboxed, its word into dest.
+void code_word_into(Expression e, const char* dest, std::ostream& s, CgenEnvironment* env);
 
 // Boxes the word in reg: an Int in $a0, returned.
 const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env);

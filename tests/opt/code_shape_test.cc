@@ -24,6 +24,9 @@ const char animals[] =
     "class A { f() : Int { 1 }; g() : Int { 2 }; };\n"
     "class B inherits A { f() : Int { 3 }; };\n";
 
+const char linked[] =
+    "class L { v : Int <- 4; next : L; v() : Int { v }; next() : L { next }; };\n";
+
 const ShapeCase dispatches[] = {
     {"redefined_below_stays_dynamic", animals, "(new A).f()", {"\tjalr\t\t$t1"}, {"\tjal\tA.f"}},
     {"leaf_class_is_direct", animals, "(new B).f()", {"\tjal\tB.f"}, {"\tjalr\t\t$t1"}},
@@ -35,6 +38,18 @@ const ShapeCase dispatches[] = {
     {"basic_method_is_direct", "", "\"abc\".length()", {"\tjal\tString.length"}, {}},
     {"getter_is_inlined", "class N { v : Int <- 4; v() : Int { v }; };\n",
      "let n : N <- new N in n.v()", {"\tjal\t_dispatch_abort"}, {"\tjal\tN.v"}},
+    {"tested_receiver_needs_no_void_check", linked,
+     "let n : L <- new L in while not isvoid n loop n <- n.next() pool", {},
+     {"\tjal\t_dispatch_abort"}},
+    {"else_of_isvoid_needs_no_void_check", linked,
+     "let n : L <- new L in if isvoid n then 0 else n.v() fi", {}, {"\tjal\t_dispatch_abort"}},
+    {"receiver_assigned_after_the_test_keeps_its_check", linked,
+     "let n : L <- new L in if not isvoid n then { n <- n.next(); n.v(); } else 0 fi",
+     {"\tjal\t_dispatch_abort"}, {}},
+    {"receiver_assigned_in_an_inner_loop_keeps_its_check", linked,
+     "let n : L <- new L in while not isvoid n loop while 0 < n.v() loop n <- n.next() pool "
+     "pool",
+     {"\tjal\t_dispatch_abort"}, {}},
     {"empty_initializer_is_not_called", animals, "new B", {}, {"\tjal\tB_init"}},
     {"initializer_with_work_is_called", "class C { x : Int <- 1; };\n", "new C",
      {"\tjal\tC_init"}, {}},
@@ -43,18 +58,18 @@ const ShapeCase dispatches[] = {
 // A loop's word registers are $v1, $a3, $t9 and $s7, in that order.
 const ShapeCase loops[] = {
     {"counter_is_held", "", "let i : Int <- 0 in while i < 10 loop i <- i + 1 pool",
-     {"\tlw\t$v1 12($s1)", "\tadd\t$t3 $v1 $t4", "\tmove\t$v1 $t3"}, {"\tlw\t$t3 12($s1)"}},
+     {"\tlw\t$v1 12($s1)", "\tadd\t$v1 $v1 $t4"}, {"\tlw\t$t3 12($s1)"}},
     {"loop_that_calls_holds_nothing", "",
      "let i : Int <- 0 in while i < 10 loop { out_int(i); i <- i + 1; } pool", {},
-     {"\tmove\t$v1 $t3"}},
+     {"\tlw\t$v1 12($s1)"}},
     {"variable_read_as_an_object_is_not_held", "",
      "let i : Int <- 0, o : Object in while i < 10 loop { o <- i; i <- 1; } pool", {},
-     {"\tmove\t$v1 $t3"}},
+     {"\tlw\t$v1 12($s1)"}},
     {"assignment_whose_value_is_used_holds_nothing", "",
-     "let i : Int <- 0 in while (i <- i + 1) < 10 loop 0 pool", {}, {"\tmove\t$v1 $t3"}},
+     "let i : Int <- 0 in while (i <- i + 1) < 10 loop 0 pool", {}, {"\tlw\t$v1 12($s1)"}},
     {"getters_keep_the_loop_free_of_calls", "class N { v : Int <- 4; v() : Int { v }; };\n",
      "let n : N <- new N, s : Int <- 0 in while s < 100 loop s <- s + n.v() pool",
-     {"\tmove\t$v1 $t3"}, {"\tjal\tN.v"}},
+     {"\tlw\t$v1 12($s2)"}, {"\tjal\tN.v"}},
     {"second_word_waits_on_the_stack_while_the_first_is_boxed", "",
      "let i : Int <- 0, s : Int <- 0 in while i < 10 loop { s <- s + i; i <- i + 1; } pool",
      {"\tori\t$t0 $a3 1", "\tandi\t$t0 $a3 1"}, {}},
