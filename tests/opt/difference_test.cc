@@ -15,9 +15,11 @@ using namespace vorn_test;
 
 // Seeds whose programs cover every construct of the generator: one runs to its end, the others
 // end with in_int's number out of range, no matching case branch, arithmetic overflow, case on
-// void, dispatch on void, division by zero, substr out of range and abort, in that order.
-const int fast_seeds[] = {3, 6, 9, 18, 19, 24, 39, 47, 56};
-const int spim_seeds[] = {6, 24};
+// void, dispatch on void, division by zero, substr out of range and abort, in that order. All
+// but the last have a loop whose Int variables -O keeps in registers, and all a dispatch on a
+// variable that a test has found not void.
+const int fast_seeds[] = {10, 53, 156, 25, 311, 145, 97, 36, 253};
+const int spim_seeds[] = {53, 145};
 
 struct Engine {
   const char* name;

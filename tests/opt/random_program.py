@@ -291,9 +291,55 @@ class Generator:
         parts.append(self.expr(t, ctx, depth))
         return "{ %s; }" % "; ".join(parts)
 
+    def accumulating_loop(self, ctx):
+        """A counting loop that adds into one or two Int variables: without calls in it, the
+        optimized code keeps its variables in registers."""
+        i, own = self.fresh("i"), self.fresh("s")
+        targets = [n for n, vt in ctx["vars"] if vt == "Int" and n in ctx["assignable"]]
+        if not targets or self.r.random() < 0.6:
+            targets.append(own)
+        body_ctx = dict(ctx, vars=ctx["vars"] + [(i, "Int"), (own, "Int")])
+        steps = []
+        for target in self.r.sample(targets, min(len(targets), self.r.randint(1, 2))):
+            op = self.r.choice(["+", "-", "*", "+"])
+            step = (self.int_expr(body_ctx, 1) if self.r.random() < 0.5
+                    else self.r.choice([i, str(self.r.randint(0, 9))]))
+            steps.append("%s <- %s %s %s" % (target, target, op, step))
+        return ("(let %s : Int <- 0, %s : Int <- %d in { while %s < %d loop { %s; %s <- %s + 1; } "
+                "pool; out_int(%s).out_string(\"\\n\"); })"
+                % (i, own, self.r.randint(0, 9), i, self.r.randint(1, 30), "; ".join(steps), i, i,
+                   own))
+
+    def tested_receiver(self, ctx):
+        """Dispatches on a variable that a test has found not void: in a loop that makes it
+        void after a few rounds, or in the else branch of an isvoid test."""
+        t = self.r.choice(self.classes)
+        methods = [m for m in self.visible_methods(t) if m.index < ctx["index"]]
+        if not methods:
+            return None
+        m = self.r.choice(methods)
+        n, c = self.fresh("n"), self.fresh("c")
+        call = "%s.%s(%s)" % (n, m.name, ", ".join(self.expr(pt, ctx, 0) for _, pt in m.params))
+        start = self.obj_expr(t, ctx, 1)
+        if self.r.random() < 0.3:
+            return "(let %s : %s <- %s in if isvoid %s then 0 else { %s; 0; } fi)" % (
+                n, t, start, n, call)
+        after = "; " + call if self.fault == "void" and self.r.random() < 0.5 else ""
+        return ("(let %s : %s <- %s, %s : Int <- 0 in while not isvoid %s loop { %s <- %s + 1; "
+                "%s; if %s = %d then %s <- (let z : %s in z) else %s fi%s; } pool)"
+                % (n, t, start, c, n, c, c, call, c, self.r.randint(1, 3), n, t, n, after))
+
     def statement(self, ctx, depth):
         """An expression for its effect: output, a loop, an assignment."""
-        k = self.r.randrange(6)
+        k = self.r.randrange(8)
+        if k == 6:
+            loop = self.accumulating_loop(ctx)
+            if loop:
+                return loop
+        if k == 7:
+            tested = self.tested_receiver(ctx)
+            if tested:
+                return tested
         if k < 2:
             return "out_int(%s).out_string(\"\\n\")" % self.int_expr(ctx, depth)
         if k == 2:
