@@ -27,7 +27,8 @@
 // or true/false; a String by the address of its text (gdb prints the text); any other object as
 // a pointer to a structure named after its declared class (gdb prints that class and the
 // address, 0x0 for void; runtime/vorn-gdb.py, which vornc --debug loads, prints the object's
-// own class, and "void").
+// own class, and "void"). A variable that optimized code holds in a register for a while
+// (hold_begin, hold_end) gets a location list whose entry for that code names the register.
 // Directives take no room in .text: the code is the same size with or without them.
 #pragma once
 
