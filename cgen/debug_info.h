@@ -13,11 +13,12 @@
 //     it; the caller's $s1-$s6 lie in its own frame words 0-5, where it saves them around calls
 //     (the Linux layer has the assembler put this in .debug_frame, which is not loaded);
 //   - symbols (`.Ldi{k} = .`, which take no instruction) where a let or case binding or an
-//     internal temporary takes its temporary. A symbol, like a label, keeps the assembler from
-//     filling the delay slot of a branch that follows it with the instruction before it, so the
-//     symbols stand only where a branch never follows: right before the code of an expression
-//     or a store, where the prologue has saved the caller's registers, where the epilogue
-//     begins, and after a return. Where a scope ends, a branch may follow: a scope is taken to
+//     internal temporary takes its temporary, and where an optimized loop starts and stops
+//     holding variables in registers. A symbol, like a label, keeps the assembler from filling
+//     the delay slot of a branch that follows it with the instruction before it, so the symbols
+//     stand only where a branch never follows: right before the code of an expression or a
+//     store, where the prologue has saved the caller's registers, where the epilogue begins,
+//     after a return, right before a loop's first label, and after the stores at its exit. Where a scope ends, a branch may follow: a scope is taken to
 //     end where the next binding or temporary takes the same temporary or one below it (or at
 //     the epilogue).
 // write_sections then writes a DWARF 4 compile unit: a subprogram per body with its formals,
