@@ -1258,9 +1258,10 @@ const char* assign_class::code(std::ostream& s, CgenEnvironment* env, const char
   return r;
 }
 
-const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char* target) {
   if (vorn::opt::enabled) {
-    const char* r = vorn::opt::code_direct_dispatch(expr, nullptr, name, args, line_number, s, env);
+    const char* r =
+        vorn::opt::code_direct_dispatch(expr, nullptr, name, args, line_number, s, env, target);
     if (r != nullptr) return r;
   }
   line_marks::LineScope here(line_number);
@@ -1276,10 +1277,11 @@ const char* dispatch_class::code(std::ostream& s, CgenEnvironment* env, const ch
   return "$a0";
 }
 
-const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env, const char*) {
+const char* static_dispatch_class::code(std::ostream& s, CgenEnvironment* env,
+                                        const char* target) {
   if (vorn::opt::enabled) {
     const char* r =
-        vorn::opt::code_direct_dispatch(expr, type_name, name, args, line_number, s, env);
+        vorn::opt::code_direct_dispatch(expr, type_name, name, args, line_number, s, env, target);
     if (r != nullptr) return r;
   }
   line_marks::LineScope here(line_number);

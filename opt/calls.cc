@@ -42,14 +42,14 @@ int getter_attribute(MethodBinding* target) {
   return dynamic_cast<AttributeBinding*>(b) != nullptr ? b->offset : -1;
 }
 
-// The getter inlined: the receiver, its void check, the load of the attribute.
+// The getter inlined: the receiver, its void check, the load of the attribute into target.
 const char* code_inlined_getter(Expression receiver, int attribute, int line, std::ostream& s,
-                                CgenEnvironment* env) {
-  code_force_dest(receiver, s, env, "$a0");
+                                CgenEnvironment* env, const char* target) {
+  const char* r = receiver->code(s, env, "$a0");
   if (!never_void(receiver, env))
-    vorn::cgen::code_void_exit("$a0", env->label(), line, emit_dispatch_abort, s, env);
-  emit_load("$a0", attribute + 3, "$a0", s);
-  return "$a0";
+    vorn::cgen::code_void_exit(r, env->label(), line, emit_dispatch_abort, s, env);
+  emit_load(target, attribute + 3, r, s);
+  return target;
 }
 
 }  // namespace
@@ -62,12 +62,12 @@ bool inlines_as_getter(Expression receiver, Symbol static_type, Symbol method,
 
 const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol method,
                                  Expressions args, int line, std::ostream& s,
-                                 CgenEnvironment* env) {
+                                 CgenEnvironment* env, const char* dest) {
   MethodBinding* target = target_of(receiver, static_type, method, env);
   if (target == nullptr) return nullptr;
   line_marks::LineScope here(line);
   int attribute = getter_attribute(target);
-  if (attribute >= 0) return code_inlined_getter(receiver, attribute, line, s, env);
+  if (attribute >= 0) return code_inlined_getter(receiver, attribute, line, s, env, dest);
   vorn::cgen::code_arguments(args, s, env);
   code_force_dest(receiver, s, env, "$a0");
   int active = env->get_num_active_registers();

@@ -11,11 +11,11 @@
 namespace vorn::opt {
 
 // The code of receiver.method(args) (static_type: the class of receiver@T, or null for a
-// dynamic dispatch) as a direct call, the result in $a0; null, writing nothing, when the
-// dispatch may reach more than one implementation.
+// dynamic dispatch) as a direct call, the result in $a0 (an inlined getter's in dest);
+// null, writing nothing, when the dispatch may reach more than one implementation.
 const char* code_direct_dispatch(Expression receiver, Symbol static_type, Symbol method,
                                  Expressions args, int line, std::ostream& s,
-                                 CgenEnvironment* env);
+                                 CgenEnvironment* env, const char* dest);
 
 // Whether receiver.method() (static_type as above) is an attribute getter that the direct call
 // inlines: the receiver's code and a load, no call.
