@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cgen/debug_info.h"
-#include "cgen/line_marks.h"
 #include "driver/handle_flags.h"
 #include "opt/calls.h"
 #include "opt/names.h"
@@ -18,7 +17,6 @@ namespace vorn::opt {
 namespace {
 
 namespace debug_info = vorn::cgen::debug_info;
-namespace line_marks = vorn::cgen::line_marks;
 using vorn::tree::elements_of;
 using vorn::tree::for_each_element;
 
@@ -27,7 +25,6 @@ const char* const held_registers[] = {"$v1", "$a3", "$t9", "$s7"};
 constexpr int held_register_count = 4;
 
 struct Held {
-  Symbol name;
   VarBinding* binding;
   const char* reg;
   bool assigned;
@@ -35,6 +32,10 @@ struct Held {
 
 // What the loop being coded holds.
 std::vector<Held> held;
+
+bool contains(const std::vector<Symbol>& names, Symbol name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Whether the variable may be held: a local or a formal (not self, not an attribute).
 bool holdable(VarBinding* b) {
@@ -63,19 +64,31 @@ class Scan {
   std::vector<Symbol> inner_;  // the names bound inside the loop, innermost last
 
   static void add(std::vector<Symbol>& names, Symbol name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (!contains(names, name)) names.push_back(name);
   }
 
-  bool bound_inside(Symbol name) {
-    return std::find(inner_.begin(), inner_.end(), name) != inner_.end();
-  }
+  bool bound_inside(Symbol name) { return contains(inner_, name); }
 
   // Whether the name, where it stands, is a variable from outside the loop that may be held.
   bool candidate(Symbol name) {
     if (bound_inside(name)) return false;
-    if (allowed_ != nullptr)
-      return std::find(allowed_->begin(), allowed_->end(), name) != allowed_->end();
+    if (allowed_ != nullptr) return contains(*allowed_, name);
     return holdable(env_->lookup_var(name));
+  }
+
+  // A let: its initializer for its value, then its body by walk, with its name bound.
+  void let(let_class* l, void (Scan::*walk)(Expression)) {
+    value(l->init);
+    inner_.push_back(l->identifier);
+    (this->*walk)(l->body);
+    inner_.pop_back();
+  }
+
+  // An if: its test, then both branches by walk.
+  void branches(cond_class* c, void (Scan::*walk)(Expression)) {
+    test(c->predicate);
+    (this->*walk)(c->then_expr);
+    (this->*walk)(c->else_expr);
   }
 
   // e coded for its value, a boxed object.
@@ -96,9 +109,7 @@ class Scan {
       if (!inlines_as_getter(d->expr, d->type_name, d->name, env_)) call_free = false;
       value(d->expr);
     } else if (auto* c = dynamic_cast<cond_class*>(e)) {
-      test(c->predicate);
-      value(c->then_expr);
-      value(c->else_expr);
+      branches(c, &Scan::value);
     } else if (auto* l = dynamic_cast<loop_class*>(e)) {
       loop(l);
     } else if (auto* b = dynamic_cast<block_class*>(e)) {
@@ -106,10 +117,7 @@ class Scan {
       for (size_t k = 0; k + 1 < body.size(); k++) discard(body[k]);
       if (!body.empty()) value(body.back());
     } else if (auto* l = dynamic_cast<let_class*>(e)) {
-      value(l->init);
-      inner_.push_back(l->identifier);
-      value(l->body);
-      inner_.pop_back();
+      let(l, &Scan::value);
     } else if (auto* v = dynamic_cast<isvoid_class*>(e)) {
       value(v->operand);
     } else if (dynamic_cast<lt_class*>(e) != nullptr || dynamic_cast<leq_class*>(e) != nullptr ||
@@ -133,14 +141,9 @@ class Scan {
     } else if (auto* b = dynamic_cast<block_class*>(e)) {
       for_each_element(b->body, [this](Expression x) { discard(x); });
     } else if (auto* l = dynamic_cast<let_class*>(e)) {
-      value(l->init);
-      inner_.push_back(l->identifier);
-      discard(l->body);
-      inner_.pop_back();
+      let(l, &Scan::discard);
     } else if (auto* c = dynamic_cast<cond_class*>(e)) {
-      test(c->predicate);
-      discard(c->then_expr);
-      discard(c->else_expr);
+      branches(c, &Scan::discard);
     } else {
       value(e);
     }
@@ -197,55 +200,50 @@ class Scan {
   }
 };
 
-// The names the loop holds, assigned ones first, or none.
-std::vector<Symbol> names_to_hold(loop_class* loop, CgenEnvironment* env) {
+// The names the loop holds, assigned ones first, each with whether the loop assigns it; none
+// when the loop does not qualify.
+std::vector<std::pair<Symbol, bool>> names_to_hold(loop_class* loop, CgenEnvironment* env) {
   Scan first(env, nullptr);
   first.loop(loop);
   std::vector<Symbol> names;
   for (bool assigned : {true, false})
-    for (Symbol name : first.read_as_int) {
-      bool is_assigned = std::find(first.assigned.begin(), first.assigned.end(), name) !=
-                         first.assigned.end();
-      bool out = std::find(first.disqualified.begin(), first.disqualified.end(), name) !=
-                 first.disqualified.end();
-      if (is_assigned == assigned && !out && names.size() < held_register_count)
+    for (Symbol name : first.read_as_int)
+      if (contains(first.assigned, name) == assigned && !contains(first.disqualified, name) &&
+          names.size() < held_register_count)
         names.push_back(name);
-    }
   // Each walk either confirms the names or drops some, so this ends.
   while (!names.empty()) {
     Scan check(env, &names);
     check.loop(loop);
     std::vector<Symbol> kept;
     for (Symbol name : names)
-      if (std::find(check.disqualified.begin(), check.disqualified.end(), name) ==
-          check.disqualified.end())
-        kept.push_back(name);
-    if (kept.size() == names.size()) return check.call_free ? names : std::vector<Symbol>{};
-    names = kept;
+      if (!contains(check.disqualified, name)) kept.push_back(name);
+    if (kept.size() < names.size()) {
+      names = kept;
+      continue;
+    }
+    std::vector<std::pair<Symbol, bool>> held_names;
+    if (check.call_free)
+      for (Symbol name : names) held_names.push_back({name, contains(check.assigned, name)});
+    return held_names;
   }
-  return names;
+  return {};
 }
 
 }  // namespace
 
 LoopRegisters::LoopRegisters(loop_class* loop, std::ostream& s, CgenEnvironment* env) {
   if (!enabled || !held.empty()) return;
-  std::vector<Symbol> names = names_to_hold(loop, env);
-  if (names.empty()) return;
-  Scan assignments(env, &names);
-  assignments.loop(loop);
-  for (Symbol name : names) {
+  std::vector<debug_info::HeldVariable> described;
+  for (auto [name, assigned] : names_to_hold(loop, env)) {
     VarBinding* b = env->lookup_var(name);
     const char* reg = held_registers[held.size()];
-    bool assigned = std::find(assignments.assigned.begin(), assignments.assigned.end(), name) !=
-                    assignments.assigned.end();
     emit_fetch_int(reg, b->code_ref(reg, s), s);
-    held.push_back({name, b, reg, assigned});
+    held.push_back({b, reg, assigned});
+    described.push_back({b->get_register(), b->offset, reg});
   }
-  holding_ = true;
-  std::vector<debug_info::HeldVariable> described;
-  for (const Held& h : held) described.push_back({h.binding->get_register(), h.binding->offset, h.reg});
-  debug_info::hold_begin(s, described);
+  holding_ = !held.empty();
+  if (holding_) debug_info::hold_begin(s, described);
 }
 
 void LoopRegisters::release(std::ostream& s, CgenEnvironment* env) {
@@ -258,6 +256,8 @@ void LoopRegisters::release(std::ostream& s, CgenEnvironment* env) {
   // Boxing may call _new_int, which takes the registers: every word but the first waits on the
   // stack in the meantime, in two words that are never references (w | 1, and w & 1).
   if (!boxed.empty()) {
+    // $a0 may hold a word the loop left there; the collector would read it as a reference.
+    emit_move("$a0", "$zero", s);
     for (size_t k = 1; k < boxed.size(); k++) push_word(boxed[k].reg, s);
     boxed[0].binding->code_update(code_boxed(boxed[0].reg, s, env), s);
     for (size_t k = boxed.size() - 1; k >= 1; k--)
