@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <map>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 

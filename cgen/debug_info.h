@@ -18,9 +18,9 @@
 //     the delay slot of a branch that follows it with the instruction before it, so the symbols
 //     stand only where a branch never follows: right before the code of an expression or a
 //     store, where the prologue has saved the caller's registers, where the epilogue begins,
-//     after a return, right before a loop's first label, and after the stores at its exit. Where a scope ends, a branch may follow: a scope is taken to
-//     end where the next binding or temporary takes the same temporary or one below it (or at
-//     the epilogue).
+//     after a return, right before a loop's first label, and after the stores at its exit.
+//     Where a scope ends, a branch may follow: a scope is taken to end where the next binding or
+//     temporary takes the same temporary or one below it (or at the epilogue).
 // write_sections then writes a DWARF 4 compile unit: a subprogram per body with its formals,
 // self, self's attributes (these three with location lists that end at the epilogue, which
 // restores $fp and $s0) and its bindings in nested lexical blocks, and their types. An Int or

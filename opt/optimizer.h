@@ -3,10 +3,13 @@
 //
 // The optimized code is generated for the programs vornc runs (--run, --exe, and -S, which shows
 // their assembly); the assembly of the default mode never changes. The optimizer's parts are
-// hierarchy.h (which method a dispatch reaches in the closed class tree), calls.h (direct calls)
-// and unboxed.h (Int and Bool values computed in registers as machine words). Objects keep their
-// layout, and the collector stays exact: an unboxed value lives only in the registers $t1-$t8 and
-// $a2 between two calls, never in a frame word nor in $s0-$s6, the registers the collector scans.
+// hierarchy.h (which method a dispatch reaches in the closed class tree), calls.h (direct calls),
+// non_void.h (receivers a test has found not void), unboxed.h (Int and Bool values computed in
+// registers as machine words) and loop_registers.h (Int variables kept as words through a loop
+// that makes no call). Objects keep their layout, and the collector stays exact: an unboxed
+// value lives only in the registers $t1-$t8 and $a2 between two calls, or in $v1, $a3, $t9 and
+// $s7 through such a loop, never in $s0-$s6, the registers the collector scans, and on the stack
+// only as two words that are never references.
 #pragma once
 
 #include <string>

@@ -2,7 +2,6 @@
 #include "opt/unboxed.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "cgen/line_marks.h"
 #include "opt/loop_registers.h"
@@ -214,8 +213,7 @@ void code_word_into(Expression e, const char* dest, std::ostream& s, CgenEnviron
     emit_binop(op, dest, a, b, s);
     return;
   }
-  const char* r = code_word(e, 0, s, env);
-  if (std::string_view(r) != dest) emit_move(dest, r, s);
+  emit_move(dest, code_word(e, 0, s, env), s);
 }
 
 const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env) {

@@ -5,8 +5,9 @@
 // codes it and its value word loaded. An arithmetic result that leaves the expression is boxed
 // by the runtime's _new_int, in place of the generator's copy of an operand; a comparison that
 // decides an `if` or a `while` branches on the words and makes no Bool. Between the operands of
-// an operation whose right operand calls, the left one stays boxed in its temporary, as the
-// generator keeps it, so that no unboxed word lives across a call.
+// an operation whose right operand may call, the left one stays boxed in its temporary, as the
+// generator keeps it, so that no unboxed word lives across a call; a variable that a loop holds
+// (loop_registers.h) is read from its register instead, as its loop makes no call.
 #pragma once
 
 #include <iosfwd>
