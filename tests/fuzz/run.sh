@@ -44,6 +44,7 @@ if [ "$target" = lsp_fuzz ]; then
 fi
 runs=0
 analyzed=0
+generated=0
 left=$total
 while [ "$left" -gt 0 ]; do
   session=$(( left < 60 ? left : 60 ))
@@ -58,8 +59,12 @@ while [ "$left" -gt 0 ]; do
   runs=$(( runs + n ))
   a=$(grep -o 'semant_fuzz: [0-9]* programs analyzed' "$log" | grep -o '[0-9][0-9]*' || echo 0)
   analyzed=$(( analyzed + a ))
+  g=$(grep -o 'with errors, [0-9]* generated' "$log" | grep -o '[0-9][0-9]*' || echo 0)
+  generated=$(( generated + g ))
   left=$(( left - session ))
   rm -f "$log"
 done
-if [ "$analyzed" -gt 0 ]; then echo "programs that reached the analyzer: ${analyzed}"; fi
+if [ "$analyzed" -gt 0 ]; then
+  echo "programs that reached the analyzer: ${analyzed}, generated (accepted): ${generated}"
+fi
 echo "fuzzed for ${total} s: ${runs} inputs, no crash, hang or sanitizer report"

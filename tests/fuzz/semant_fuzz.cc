@@ -1,8 +1,10 @@
-// Fuzz target for the analyzer: whatever parses is analyzed, without a crash, a hang or a
-// sanitizer report. The outcome must be coherent: errors end in the halt line, after at least one
-// report, each report naming one of the files or being the one report without a position; a
-// program without errors reports nothing and leaves every expression typed (in the typed dump,
-// only the empty expressions show no type).
+// Fuzz target for the analyzer and the generator: whatever parses is analyzed, and whatever the
+// analyzer accepts is generated as vornc --run generates it, optimized (-O) and with the
+// debugging information, without a crash, a hang or a sanitizer report. The outcome must be
+// coherent: errors end in the halt line, after at least one report, each report naming one of
+// the files or being the one report without a position; a program without errors reports
+// nothing and leaves every expression typed (in the typed dump, only the empty expressions show
+// no type), and its generation trips none of the optimizer's internal checks.
 //
 // Input layout: byte 0 picks the form (0: the bytes are the text; 1: each byte picks a token;
 // 2: the bytes steer a generator of programs that always parse, so that most inputs reach the
@@ -16,6 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "cgen/debug_info.h"
+#include "compiler/program_text.h"
+#include "driver/handle_flags.h"
+#include "opt/optimizer.h"
+#include "parser/parser.h"
 #include "semant/semant.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/parser/parse_text.h"
@@ -207,9 +214,10 @@ bool halted = false;
 struct AnalyzedCount {
   long analyzed = 0;
   long refused = 0;
+  long generated = 0;
   ~AnalyzedCount() {
-    std::fprintf(stderr, "semant_fuzz: %ld programs analyzed, %ld with errors\n", analyzed,
-                 refused);
+    std::fprintf(stderr, "semant_fuzz: %ld programs analyzed, %ld with errors, %ld generated\n",
+                 analyzed, refused, generated);
   }
 } counts;
 
@@ -288,5 +296,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream dump;
   program->dump_with_types(dump, 0);
   if (count_of(dump.str(), ": _no_type\n") != count_of(dump.str(), "_no_expr\n")) std::abort();
+  if (!vorn::parser::oversized_constants().empty()) return 0;
+  counts.generated++;
+  cgen_optimize = 1;
+  vorn::compiler::program_code(program, true);
+  cgen_optimize = 0;
+  std::ostringstream sections;
+  vorn::cgen::debug_info::write_sections(sections, "/");
+  if (vorn::opt::check_failed()) std::abort();
   return 0;
 }
