@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "tree/tree.h"
+#include "tree/vorn-tree.h"
 
 namespace vorn::lsp {
 
@@ -436,26 +437,7 @@ void Builder::walk(Expression e) {
   }
   if (auto* x = dynamic_cast<let_class*>(e)) return walk_let(x, place);
   if (auto* x = dynamic_cast<typcase_class*>(e)) return walk_case(x);
-  if (auto* x = dynamic_cast<cond_class*>(e)) {
-    walk(x->predicate);
-    walk(x->then_expr);
-    return walk(x->else_expr);
-  }
-  if (auto* x = dynamic_cast<loop_class*>(e)) {
-    walk(x->predicate);
-    return walk(x->body);
-  }
-  if (auto* x = dynamic_cast<block_class*>(e)) return walk_all(x->body);
-  if (auto* x = dynamic_cast<plus_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<sub_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<mul_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<divide_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<lt_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<eq_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<leq_class*>(e)) return walk(x->left), walk(x->right);
-  if (auto* x = dynamic_cast<neg_class*>(e)) return walk(x->operand);
-  if (auto* x = dynamic_cast<comp_class*>(e)) return walk(x->operand);
-  if (auto* x = dynamic_cast<isvoid_class*>(e)) return walk(x->operand);
+  tree::for_each_subexpression(e, [this](Expression x) { walk(x); });
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class NonVoidFact {
 
  private:
   std::vector<KnownObject> known_before_;
-  size_t forgotten_before_;
+  size_t forgotten_before_ = 0;
   bool active_ = false;
 };
 

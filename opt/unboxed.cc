@@ -39,11 +39,6 @@ int registers_needed(Expression e) {
   return 99;
 }
 
-// Whether e runs without a call in the word registers from depth k on.
-bool fits_registers(Expression e, int k) {
-  return registers_needed(e) <= word_register_count - k;
-}
-
 // The register of a variable that the loop being coded holds as a word, or null.
 const char* held_operand(Expression e, CgenEnvironment* env) {
   auto* v = dynamic_cast<object_class*>(e);
@@ -67,7 +62,7 @@ const char* code_word(Expression e, int k, std::ostream& s, CgenEnvironment* env
 // unless the loop holds it in a register.
 void code_word_operands(Expression left, Expression right, int k, const char*& a,
                         const char*& b, std::ostream& s, CgenEnvironment* env) {
-  if (fits_registers(right, k + 1)) {
+  if (fits_word_registers(right, k + 1)) {
     a = code_word(left, k, s, env);
     b = code_word(right, k + 1, s, env);
     return;
@@ -117,13 +112,6 @@ const char* code_word(Expression e, int k, std::ostream& s, CgenEnvironment* env
   const char* boxed = e->code(s, env, dest);
   emit_fetch_int(dest, boxed, s);
   return dest;
-}
-
-// An Int of the word in reg, in $a0.
-const char* code_box(const char* reg, std::ostream& s, CgenEnvironment* env) {
-  int shared = env->label();
-  vorn::opt::code_box(reg, s, shared, env->label());
-  return "$a0";
 }
 
 // What a Bool expression's branch tests: two words (cmp: "lt", "le" or "eq", b null for a word
@@ -217,10 +205,14 @@ void code_word_into(Expression e, const char* dest, std::ostream& s, CgenEnviron
 }
 
 const char* code_boxed(const char* reg, std::ostream& s, CgenEnvironment* env) {
-  return code_box(reg, s, env);
+  int shared = env->label();
+  code_box(reg, s, shared, env->label());
+  return "$a0";
 }
 
-bool fits_word_registers(Expression e, int k) { return fits_registers(e, k); }
+bool fits_word_registers(Expression e, int k) {
+  return registers_needed(e) <= word_register_count - k;
+}
 
 bool arithmetic_operands(Expression e, Expression& left, Expression& right) {
   const char* op;
@@ -253,14 +245,14 @@ const char* code_arithmetic(const char* op, Expression left, Expression right, i
                             std::ostream& s, CgenEnvironment* env) {
   const char* word = code_word_operation(op, left, right, line, 0, s, env);
   line_marks::LineScope here(line);
-  return code_box(word, s, env);
+  return code_boxed(word, s, env);
 }
 
 const char* code_negation(Expression operand, int line, std::ostream& s, CgenEnvironment* env) {
   const char* r = code_word(operand, 0, s, env);
   line_marks::LineScope here(line);
   emit_neg(word_registers[0], r, s);
-  return code_box(word_registers[0], s, env);
+  return code_boxed(word_registers[0], s, env);
 }
 
 const char* code_condition_value(Expression e, std::ostream& s, CgenEnvironment* env) {

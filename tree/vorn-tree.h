@@ -703,9 +703,46 @@ Expression no_expr();
 Expression object(Symbol name);
 
 // ---------------------------------------------------------------------------------------------
-// Walking the features of a class with the memory ahead of the walk.
+// Walking expressions, and the features of a class with the memory ahead of the walk.
 
 namespace vorn::tree {
+
+// Calls visit on each expression directly inside e, in the order of the source: a dispatch's
+// receiver then its arguments, a let's initializer (no_expr when it has none) then its body, a
+// case's scrutinee then each branch's expression, an if's predicate and branches, a loop's
+// predicate and body, a block's expressions, an assignment's value, an operation's operands.
+// Names, constants, new and no_expr have none.
+template <class Visit>
+void for_each_subexpression(Expression e, Visit&& visit) {
+  if (auto* x = dynamic_cast<assign_class*>(e)) return visit(x->expr);
+  if (auto* x = dynamic_cast<dispatch_class*>(e)) {
+    visit(x->expr);
+    return for_each_element(x->args, visit);
+  }
+  if (auto* x = dynamic_cast<static_dispatch_class*>(e)) {
+    visit(x->expr);
+    return for_each_element(x->args, visit);
+  }
+  if (auto* x = dynamic_cast<let_class*>(e)) return visit(x->init), visit(x->body);
+  if (auto* x = dynamic_cast<typcase_class*>(e)) {
+    visit(x->expr);
+    return for_each_element(x->cases, [&visit](Case c) { visit(c->get_expr()); });
+  }
+  if (auto* x = dynamic_cast<cond_class*>(e))
+    return visit(x->predicate), visit(x->then_expr), visit(x->else_expr);
+  if (auto* x = dynamic_cast<loop_class*>(e)) return visit(x->predicate), visit(x->body);
+  if (auto* x = dynamic_cast<block_class*>(e)) return for_each_element(x->body, visit);
+  if (auto* x = dynamic_cast<plus_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<sub_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<mul_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<divide_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<lt_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<eq_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<leq_class*>(e)) return visit(x->left), visit(x->right);
+  if (auto* x = dynamic_cast<neg_class*>(e)) return visit(x->operand);
+  if (auto* x = dynamic_cast<comp_class*>(e)) return visit(x->operand);
+  if (auto* x = dynamic_cast<isvoid_class*>(e)) return visit(x->operand);
+}
 
 // Asks the processor to start loading the bytes before `node` up to the end of node, from just
 // after `previous` (a node built earlier) or, without one, a few kilobytes. Nodes live in
